@@ -1,0 +1,28 @@
+#include "shell/data_directory.h"
+
+#include <system_error>
+
+namespace vork {
+
+namespace {
+
+std::filesystem::path programDirectory(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) self = std::filesystem::absolute(argv0 ? argv0 : "", ec);
+    return self.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDirectory(const char* argv0, const char* installedDataDir) {
+    const std::filesystem::path dir = programDirectory(argv0);
+    for (const std::filesystem::path& candidate :
+         {dir / "share" / "vork", dir.parent_path() / "share" / "vork"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return installedDataDir;
+}
+
+}  // namespace vork

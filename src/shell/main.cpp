@@ -1,0 +1,76 @@
+// Entry point: the port's options, the host back end, then the game.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host/dos_files.h"
+#include "host/headless_host.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+#include "round/session.h"
+#include "shell/command_line.h"
+#include "shell/data_directory.h"
+#include "shell/program.h"
+
+#ifndef VORK_VERSION
+#define VORK_VERSION "0"
+#endif
+#ifndef VORK_INSTALL_DATA_DIR
+#define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace vork;
+
+    PortOptions options;
+    std::string error;
+    switch (parseCommandLine(argc, argv, options, error)) {
+        case CommandLineResult::Help:
+            std::fputs(usageText(), stdout);
+            return 0;
+        case CommandLineResult::Version:
+            std::printf("vork %s\n", VORK_VERSION);
+            return 0;
+        case CommandLineResult::Error:
+            std::fprintf(stderr, "vork: %s\n%s", error.c_str(), usageText());
+            return 2;
+        case CommandLineResult::Run:
+            break;
+    }
+
+    DosDirectories dirs;
+    dirs.current = options.dataDir.empty() ? defaultDataDirectory(argv[0], VORK_INSTALL_DATA_DIR)
+                                           : std::filesystem::path(options.dataDir);
+    dirs.driveC = options.driveCDir.empty() ? dirs.current.parent_path()
+                                            : std::filesystem::path(options.driveCDir);
+    setDosDirectories(dirs);
+
+    std::unique_ptr<Host> backEnd;
+    if (options.headless) {
+        HeadlessOptions headless;
+        headless.scriptPath = options.scriptPath;
+        headless.snapDir = options.snapDir;
+        headless.audioOut = options.audioOut;
+        headless.maxTicks = options.maxTicks;
+        backEnd = makeHeadlessHost(headless, error);
+        if (!backEnd) {
+            std::fprintf(stderr, "vork: %s\n", error.c_str());
+            return 2;
+        }
+    } else {
+        SdlOptions sdl;
+        sdl.fullscreen = options.fullscreen;
+        sdl.scale = options.scale;
+        backEnd = makeSdlHost(sdl);
+    }
+
+    static std::string word;
+    word = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
+    commandWord = word.c_str();
+
+    setHost(backEnd.get());
+    const int exitCode = runProgram();
+    setHost(nullptr);
+    backEnd.reset();
+    return exitCode;
+}

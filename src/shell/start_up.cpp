@@ -1,0 +1,53 @@
+#include "display/display.h"
+#include "display/pcx_file.h"
+#include "display/video_mode.h"
+#include "host/wait.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
+#include "round/session.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "sound/tone_player.h"
+
+namespace vork {
+
+int16_t savedMode = 0;
+
+void startUp() {
+    installKeyboard();
+    startTonePlayer();
+
+    const int16_t detected = initJoystick(1);
+    session.joystickOn = 0;
+    session.soundOn = 1;
+    if (detected == 0) {
+        say(kJoystickNotice);
+        session.joystickOn = 1;
+        waitTicks(20);
+    }
+
+    savedMode = getMode();
+    if (testMode(kGameMode, 1) == 0) {
+        setMode(savedMode);
+        say("Sorry...");
+        say("This program requires a 256 color VGA/MCGA monitor");
+        say("with a resolution of at least 320 x 200 pixels.");
+        say("");
+        // A start that failed is not reported as success.
+        throw ProgramEnd{1};
+    }
+    setMode(kGameMode);
+    setTransparentColors(257);
+
+    setHiddenPage(WorkPage);
+    setVisualPage(VisiblePage);
+    setActivePage(WorkPage);
+    showPcxFile("c:\\vork\\vork_vol.000", 0);
+    dissolveIn(0);
+    waitTicks(80);
+
+    initJoystick(1);  // measures the centre anew; the result is not needed
+    session.sessionBest = 0;
+}
+
+}  // namespace vork

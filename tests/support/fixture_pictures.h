@@ -1,0 +1,21 @@
+// Pictures that tests make for themselves.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace vork::test {
+
+// A 320 x 200 picture in one colour, with a palette in which entry i is
+// (i, 255 - i, i / 2) so that every colour index is told apart.
+void writeSolidPicture(const std::filesystem::path& path, uint8_t colour);
+// 320 x 200 pixels as given, with the same palette.
+void writePicture(const std::filesystem::path& path, const std::vector<uint8_t>& pixels);
+
+// The sprite sheet in which every sprite of the atlas is a solid block of
+// colour blockColour(sprite); everything else is colour 0.
+void writeBlockSheet(const std::filesystem::path& path);
+uint8_t blockColour(int spriteIndex);
+
+}  // namespace vork::test

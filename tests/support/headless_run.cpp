@@ -1,0 +1,80 @@
+#include "support/headless_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+extern char** environ;
+
+namespace vork::test {
+
+RunResult runVork(const std::vector<std::string>& args) {
+    TempDir io;
+    const std::string outPath = (io / "stdout").string();
+    const std::string errPath = (io / "stderr").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+
+    std::vector<std::string> argvStrings;
+    argvStrings.push_back(VORK_BINARY);
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argvStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, VORK_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " VORK_BINARY);
+
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readTextFile(outPath);
+    result.err = readTextFile(errPath);
+    return result;
+}
+
+HeadlessRun::HeadlessRun() {
+    std::filesystem::create_directories(dataDir());
+    std::filesystem::create_directories(snapDir());
+}
+
+RunResult HeadlessRun::run(const std::string& script, const std::vector<std::string>& extraArgs) {
+    const std::filesystem::path scriptPath = dir_ / "script.txt";
+    writeTextFile(scriptPath, script);
+    std::vector<std::string> args = {"--headless",       "--data",           dataDir().string(),
+                                     "--snap-dir",       snapDir().string(), "--script",
+                                     scriptPath.string()};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    return runVork(args);
+}
+
+std::string sessionReport(int best) {
+    return "This session's highest score was: " + std::to_string(best) +
+           "\n"
+           "\n"
+           "   Thank you for playing VORK!\n"
+           "\n"
+           "   VORK\n"
+           "   c/o The Vork Project\n"
+           "   12 Orchard Lane\n"
+           "   Fernvale, OR 97000\n"
+           "   Telephone: (555) 010-4477\n"
+           "\n"
+           "   Let me know if this has a theme you would like to see more of.\n"
+           "   (Be sure to run the README.EXE file!)\n"
+           "\n";
+}
+
+}  // namespace vork::test

@@ -1,0 +1,48 @@
+// Runs the whole program headless, the way a player's script would, and
+// collects what it printed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace vork::test {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs the vork binary with these arguments, standard input empty.
+RunResult runVork(const std::vector<std::string>& args);
+
+// A headless run in its own temp directory:
+//   <dir>/data   the data directory (C:\VORK), empty unless the test fills it
+//   <dir>/snaps  the snap directory
+// The script text is written to <dir>/script.txt.
+class HeadlessRun {
+public:
+    HeadlessRun();
+    std::filesystem::path dataDir() const { return dir_ / "data"; }
+    std::filesystem::path snapDir() const { return dir_ / "snaps"; }
+    std::filesystem::path snap(const std::string& name) const {
+        return snapDir() / (name + ".png");
+    }
+    std::filesystem::path audioFile() const { return dir_ / "out.wav"; }
+
+    // Runs with --headless --data --snap-dir --script, then `extraArgs`
+    // (options such as "--audio-out", or the command word).
+    RunResult run(const std::string& script, const std::vector<std::string>& extraArgs = {});
+
+private:
+    TempDir dir_;
+};
+
+// The lines of the closing output a quit from the menu prints, best score
+// included.
+std::string sessionReport(int best);
+
+}  // namespace vork::test
