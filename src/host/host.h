@@ -25,9 +25,9 @@ constexpr int kAudioRate = 44100;
 // One reading of joystick 1 as the host sees it.
 struct JoystickReading {
     bool attached = false;
-    int16_t axisX = 0;     // -32768..32767, 0 centred
-    int16_t axisY = 0;     // -32768..32767, negative is up
-    uint8_t buttons = 0;   // bit 0: first button, bit 1: second button
+    int16_t axisX = 0;    // -32768..32767, 0 centred
+    int16_t axisY = 0;    // -32768..32767, negative is up
+    uint8_t buttons = 0;  // bit 0: first button, bit 1: second button
 };
 
 class Host {
