@@ -11,7 +11,28 @@ extern char** environ;
 
 namespace vork::test {
 
-RunResult runVork(const std::vector<std::string>& args) {
+namespace {
+
+std::vector<std::string> childEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        for (auto it = env.begin(); it != env.end();) {
+            if (it->compare(0, name.size() + 1, name + "=") == 0) {
+                it = env.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    return env;
+}
+
+}  // namespace
+
+RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = (io / "stdout").string();
     const std::string errPath = (io / "stderr").string();
@@ -31,8 +52,13 @@ RunResult runVork(const std::vector<std::string>& args) {
     for (std::string& s : argvStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> envStrings = childEnvironment(env);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VORK_BINARY, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, VORK_BINARY, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " VORK_BINARY);
 

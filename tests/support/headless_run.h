@@ -16,17 +16,19 @@ struct RunResult {
     std::string err;  // standard error
 };
 
-// Runs the vork binary with these arguments, standard input empty.
-RunResult runVork(const std::vector<std::string>& args);
+// Runs the vork binary with these arguments, standard input empty. `env`
+// entries "NAME=value" are set and "NAME" alone unset in the child.
+RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 // A headless run in its own temp directory:
-//   <dir>/data   the data directory (C:\VORK), empty unless the test fills it
+//   <dir>/vork   the data directory (C:\VORK; <dir> is drive C:), empty
+//                unless the test fills it
 //   <dir>/snaps  the snap directory
 // The script text is written to <dir>/script.txt.
 class HeadlessRun {
 public:
     HeadlessRun();
-    std::filesystem::path dataDir() const { return dir_ / "data"; }
+    std::filesystem::path dataDir() const { return dir_ / "vork"; }
     std::filesystem::path snapDir() const { return dir_ / "snaps"; }
     std::filesystem::path snap(const std::string& name) const {
         return snapDir() / (name + ".png");
