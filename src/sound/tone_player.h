@@ -21,4 +21,18 @@ int16_t stopTones();
 // Connects the player to the host's audio stream; call once at start-up.
 void startTonePlayer();
 
+// The player itself: the next `count` samples of the speaker at kAudioRate
+// (44100 Hz, mono). Runs on the audio thread, or wherever the host renders.
+void renderTones(int16_t* samples, int count);
+
+// The speaker's timing, in counts of the 1193182 Hz system timer.
+constexpr int64_t kTimerHertz = 1193182;
+constexpr int64_t kToneUnitCounts = 16383;  // one step of the tone clock
+// A frequency word w gives the timer divisor 1193180 / w (truncated).
+constexpr int32_t kDivisorDividend = 1193180;
+// Words below this end a list.
+constexpr int16_t kEndMarkBelow = 18;
+// The square wave's height in samples: a quarter of full scale.
+constexpr int16_t kToneAmplitude = 8192;
+
 }  // namespace vork
