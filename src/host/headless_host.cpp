@@ -1,0 +1,204 @@
+#include "host/headless_host.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "host/png_snapshot.h"
+#include "host/script.h"
+#include "host/virtual_clock.h"
+#include "host/wav_writer.h"
+
+namespace vork {
+
+namespace {
+
+// Set by SIGINT and SIGTERM; the next wait or poll takes the quit path.
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void onQuitSignal(int) { signalled.store(true); }
+
+constexpr int kAudioChunk = 4096;
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost(const HeadlessOptions& options, std::vector<ScriptLine> script)
+        : options_(options), script_(std::move(script)), endTime_(tickStart(options.maxTicks)) {
+        // Joystick lines at time 0 are in force before start-up looks for one;
+        // the rest of time 0 waits for the first wait or poll.
+        for (const ScriptLine& line : script_) {
+            if (line.time != 0) break;
+            if (isJoystickLine(line.action)) applyJoystick(line);
+        }
+        signalled.store(false);
+        struct sigaction action = {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+
+    ~HeadlessHost() override {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        wav_.finish();
+    }
+
+    bool openAudioFile(std::string& error) { return wav_.open(options_.audioOut, error); }
+
+    bool openVideo() override { return true; }
+    void closeVideo() override {}
+    void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        page0_ = page0;
+        palette_ = palette;
+    }
+    void setKeyHandler(KeyByteHandler handler) override { keyHandler_ = handler; }
+
+    uint32_t ticks() override { return ticksAt(now_); }
+    void waitForTick(uint32_t tick) override { runUntil(tickStart(tick)); }
+    void pass() override { runUntil(now_ + kClockUnitsPerPass); }
+    void poll() override { runUntil(now_ + kClockUnitsPerMs); }
+
+    JoystickReading joystick() override { return stickAttached_ ? stick_ : JoystickReading{}; }
+
+    bool startAudio(AudioRenderer renderer) override {
+        renderer_ = renderer;
+        return false;
+    }
+
+private:
+    static bool isJoystickLine(ScriptAction a) {
+        return a == ScriptAction::JoyAttach || a == ScriptAction::JoyDetach ||
+               a == ScriptAction::JoyAxes || a == ScriptAction::JoyButtons;
+    }
+
+    // Moves the clock to `target`, stopping at every script line on the way
+    // and carrying out each line whose time has come, in file order.
+    void runUntil(uint64_t target) {
+        for (;;) {
+            if (signalled.load() || closed_) throw QuitRequest{};
+            runDueLines();
+            if (now_ >= endTime_) {
+                closed_ = true;  // the run's end counts as the window closing
+                throw QuitRequest{};
+            }
+            if (now_ >= target) return;
+            uint64_t next = target < endTime_ ? target : endTime_;
+            if (nextLine_ < script_.size() && script_[nextLine_].time < next)
+                next = script_[nextLine_].time;
+            advanceClock(next);
+        }
+    }
+
+    void runDueLines() {
+        while (nextLine_ < script_.size() && script_[nextLine_].time <= now_) {
+            const ScriptLine& line = script_[nextLine_++];
+            switch (line.action) {
+                case ScriptAction::KeyBytes:
+                    for (uint8_t b : line.bytes)
+                        if (keyHandler_ != nullptr) keyHandler_(b);
+                    break;
+                case ScriptAction::Snap:
+                    snap(line.name);
+                    break;
+                case ScriptAction::Quit:
+                    closed_ = true;
+                    throw QuitRequest{};
+                default:
+                    // Time 0 joystick lines were applied when the host was made.
+                    if (line.time != 0) applyJoystick(line);
+                    break;
+            }
+        }
+    }
+
+    void applyJoystick(const ScriptLine& line) {
+        switch (line.action) {
+            case ScriptAction::JoyAttach:
+                stickAttached_ = true;
+                stick_ = JoystickReading{};
+                stick_.attached = true;
+                break;
+            case ScriptAction::JoyDetach:
+                stickAttached_ = false;
+                break;
+            case ScriptAction::JoyAxes:
+                stick_.axisX = line.axisX;
+                stick_.axisY = line.axisY;
+                break;
+            case ScriptAction::JoyButtons:
+                stick_.buttons = line.buttons;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void snap(const std::string& name) {
+        const std::filesystem::path file = options_.snapDir / (name + ".png");
+        std::string error;
+        if (!writePngSnapshot(file, page0_, palette_, error))
+            std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
+                         error.c_str());
+    }
+
+    // The speaker's samples follow the clock: every sample whose time has
+    // gone by is rendered, silence until a renderer is there.
+    void advanceClock(uint64_t to) {
+        const uint64_t due = samplesElapsed(to);
+        int16_t chunk[kAudioChunk];
+        while (samplesDone_ < due) {
+            const uint64_t left = due - samplesDone_;
+            const int n = left < kAudioChunk ? static_cast<int>(left) : kAudioChunk;
+            if (renderer_ != nullptr) {
+                renderer_(chunk, n);
+            } else {
+                if (!wav_.isOpen()) {  // nothing listens: skip the silence at once
+                    samplesDone_ = due;
+                    break;
+                }
+                std::fill(chunk, chunk + n, int16_t{0});
+            }
+            wav_.append(chunk, static_cast<size_t>(n));
+            samplesDone_ += static_cast<uint64_t>(n);
+        }
+        now_ = to;
+    }
+
+    HeadlessOptions options_;
+    std::vector<ScriptLine> script_;
+    size_t nextLine_ = 0;
+    uint64_t now_ = 0;
+    uint64_t endTime_;
+    bool closed_ = false;
+
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
+    KeyByteHandler keyHandler_ = nullptr;
+    AudioRenderer renderer_ = nullptr;
+    uint64_t samplesDone_ = 0;
+    WavWriter wav_;
+
+    bool stickAttached_ = false;
+    JoystickReading stick_;
+
+    struct sigaction oldInt_ = {};
+    struct sigaction oldTerm_ = {};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error) {
+    std::vector<ScriptLine> script;
+    if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error))
+        return nullptr;
+    auto host = std::make_unique<HeadlessHost>(options, std::move(script));
+    if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
+    return host;
+}
+
+}  // namespace vork

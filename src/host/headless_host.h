@@ -1,0 +1,30 @@
+// The host of a headless run: no window, no audio device, a virtual clock
+// that moves only when the game waits, and input from a script.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace vork {
+
+struct HeadlessOptions {
+    std::string scriptPath;  // empty: no script
+    std::filesystem::path snapDir = ".";
+    std::string audioOut;  // empty: no WAV
+    uint32_t maxTicks = 200000;
+};
+
+// Reads and checks the script first. On a malformed line: sets `error` to a
+// one-line message naming the file and line number ("FILE:LINE: what is
+// wrong") and returns nullptr; likewise when the audio file cannot be made.
+//
+// The WAV holds the whole run from time 0: silence until startAudio hands
+// over a renderer, then the renderer's samples, so that its length is the
+// run's length. It is finished when the host is destroyed.
+std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error);
+
+}  // namespace vork
