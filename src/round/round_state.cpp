@@ -1,0 +1,7 @@
+#include "round/round_state.h"
+
+namespace vork {
+
+RoundState roundState{};
+
+}  // namespace vork
