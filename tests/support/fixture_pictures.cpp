@@ -4,7 +4,7 @@
 
 #include "display/display.h"
 #include "display/sprite_atlas.h"
-#include "pcx_encoder.h"
+#include "tools/pcx_encoder.h"
 
 namespace vork::test {
 
