@@ -1,0 +1,45 @@
+// The speaker's stream: an SDL audio device that calls the renderer, or,
+// when no device plays, the renderer called on the game thread as time
+// passes so that the tone player keeps its timing in silence.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+#include "host/sdl/tick_clock.h"
+
+namespace vork::sdl {
+
+constexpr int kDeviceBufferFrames = 256;  // about 5.8 ms: effects start without lag
+
+class AudioOut {
+public:
+    AudioOut() = default;
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+    ~AudioOut() { stop(); }
+
+    // True when a device plays the stream. A second start changes nothing.
+    bool start(AudioRenderer renderer, WallClock::time_point now);
+    void stop();
+
+    // Without a device: renders, and throws away, every sample whose time
+    // has come since the stream started.
+    void catchUp(WallClock::time_point now);
+
+private:
+    static void SDLCALL fill(void* userdata, Uint8* stream, int len);
+
+    AudioRenderer renderer_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    bool audioInit_ = false;
+    bool silent_ = false;  // the game thread renders
+    WallClock::time_point silentStart_;
+    uint64_t silentDone_ = 0;  // samples rendered on the game thread
+    std::vector<int16_t> scratch_;
+};
+
+}  // namespace vork::sdl

@@ -1,0 +1,177 @@
+#include "host/sdl/presenter.h"
+
+#include <cstring>
+
+namespace vork::sdl {
+
+SDL_Rect pictureRect(int windowWidth, int windowHeight) {
+    SDL_Rect r{0, 0, windowWidth, windowHeight};
+    if (windowWidth <= 0 || windowHeight <= 0) return SDL_Rect{0, 0, 0, 0};
+    if (static_cast<int64_t>(windowWidth) * 3 > static_cast<int64_t>(windowHeight) * 4) {
+        r.w = static_cast<int>(static_cast<int64_t>(windowHeight) * 4 / 3);  // bars left and right
+    } else {
+        r.h = static_cast<int>(static_cast<int64_t>(windowWidth) * 3 / 4);  // bars above and below
+    }
+    r.x = (windowWidth - r.w) / 2;
+    r.y = (windowHeight - r.h) / 2;
+    return r;
+}
+
+bool Presenter::open(bool fullscreen, int scale) {
+    close();
+    if (scale < 1) scale = 1;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               scale * kPictureWidth, scale * kPictureWidth * 3 / 4, flags);
+    if (window_ == nullptr) return false;
+    SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureWidth * 3 / 4);
+
+    // Sharp pixels: nearest-neighbour scaling for the texture made below.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+    }
+    if (texture_ == nullptr) {
+        close();
+        return false;
+    }
+    SDL_RendererInfo info;
+    vsync_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    readRefreshRate();
+    uploaded_ = false;
+    pending_ = true;
+    redraw_ = true;
+    allowedAt_ = WallClock::time_point::min();
+    return true;
+}
+
+void Presenter::close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    uploaded_ = false;
+}
+
+void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
+    page0_ = page0;
+    palette_ = palette;
+    uploaded_ = false;
+    pending_ = true;
+}
+
+bool Presenter::pictureChanged() const {
+    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kPicturePixels) != 0 ||
+           std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
+}
+
+void Presenter::presentIfDue(WallClock::time_point now) {
+    if (!isOpen() || !(pending_ || redraw_) || now < allowedAt_) return;
+    const bool attached = page0_ != nullptr && palette_ != nullptr;
+    const bool changed = attached && pictureChanged();
+    pending_ = false;
+    if (!changed && !redraw_) {
+        // Nothing new: compare again no sooner than one refresh later, so a
+        // busy poll costs one comparison per refresh at most.
+        allowedAt_ = now + refresh_;
+        return;
+    }
+    if (changed) upload();
+    draw();
+    // With vsync the present itself waits for the retrace; asking again a
+    // little before the next one keeps one present per refresh without
+    // missing every other retrace. Without vsync the full period is kept.
+    const WallClock::time_point after = WallClock::now();
+    allowedAt_ = after + (vsync_ ? refresh_ * 3 / 4 : refresh_);
+}
+
+void Presenter::upload() {
+    std::memcpy(shownPage_.data(), page0_, kPicturePixels);
+    std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
+    uint32_t colour[256];
+    for (int i = 0; i < 256; ++i) {
+        colour[i] = 0xFF000000u | (uint32_t{expandComponent(shownPalette_[i * 3])} << 16) |
+                    (uint32_t{expandComponent(shownPalette_[i * 3 + 1])} << 8) |
+                    uint32_t{expandComponent(shownPalette_[i * 3 + 2])};
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* from = shownPage_.data() + y * kPictureWidth;
+        for (int x = 0; x < kPictureWidth; ++x) row[x] = colour[from[x]];
+    }
+    SDL_UnlockTexture(texture_);
+    uploaded_ = true;
+}
+
+void Presenter::draw() {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (uploaded_) {
+        const SDL_Rect dst = pictureRect(w, h);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+}
+
+void Presenter::readRefreshRate() {
+    SDL_DisplayMode mode;
+    int hz = 60;
+    if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        hz = mode.refresh_rate;
+    }
+    refresh_ = Nanoseconds(1000000000 / hz);
+}
+
+void Presenter::handleWindowEvent(const SDL_WindowEvent& event) {
+    if (!isOpen() || event.windowID != SDL_GetWindowID(window_)) return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            readRefreshRate();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            redraw_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Presenter::invalidate() {
+    uploaded_ = false;
+    pending_ = true;
+    redraw_ = true;
+}
+
+void Presenter::toggleFullscreen() {
+    if (window_ == nullptr) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    }
+    redraw_ = true;
+}
+
+}  // namespace vork::sdl

@@ -1,0 +1,85 @@
+// The window: page 0 seen through the palette, drawn 4:3 in the middle of the
+// window with black bars, at most once per display refresh.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "host/sdl/tick_clock.h"
+
+namespace vork::sdl {
+
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 200;
+constexpr int kPicturePixels = kPictureWidth * kPictureHeight;
+constexpr int kPaletteBytes = 256 * 3;
+
+// Where the 320 x 200 picture goes in a window of the given size in pixels:
+// the largest centred 4:3 rectangle.
+SDL_Rect pictureRect(int windowWidth, int windowHeight);
+
+// A 6-bit colour component as 8 bits, the way the VGA's converter shows it.
+constexpr uint8_t expandComponent(uint8_t c) {
+    c &= 0x3F;
+    return static_cast<uint8_t>((c << 2) | (c >> 4));
+}
+
+class Presenter {
+public:
+    Presenter() = default;
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+    ~Presenter() { close(); }
+
+    // Video must be initialised. False when no window or renderer can be made.
+    bool open(bool fullscreen, int scale);
+    void close();
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    void attach(const uint8_t* page0, const uint8_t* palette);
+
+    // The game has run since the last look: page 0 or the palette may have
+    // changed. Nothing else changes them, so between two of these calls
+    // there is nothing new to show.
+    void noteGameRan() { pending_ = true; }
+    // Presents when the picture changed (or the window needs drawing) and a
+    // refresh has gone by since the last present.
+    void presentIfDue(WallClock::time_point now);
+    // When presentIfDue() has something to do next: the next refresh if a
+    // present may be wanted, else time_point::max().
+    WallClock::time_point nextPresentCheck() const {
+        return isOpen() && (pending_ || redraw_) ? allowedAt_ : WallClock::time_point::max();
+    }
+
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    // The renderer lost its textures (a device reset): upload again.
+    void invalidate();
+    void toggleFullscreen();
+
+private:
+    bool pictureChanged() const;
+    void upload();
+    void draw();
+    void readRefreshRate();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool vsync_ = false;
+
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
+    // What the texture holds, to skip the upload while nothing changes.
+    std::array<uint8_t, kPicturePixels> shownPage_{};
+    std::array<uint8_t, kPaletteBytes> shownPalette_{};
+    bool uploaded_ = false;
+    bool pending_ = true;  // the picture may differ from what is shown
+    bool redraw_ = true;   // the window needs drawing even if it does not
+
+    Nanoseconds refresh_ = Nanoseconds(1000000000 / 60);
+    WallClock::time_point allowedAt_ = WallClock::time_point::min();
+};
+
+}  // namespace vork::sdl

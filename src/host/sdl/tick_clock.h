@@ -1,0 +1,35 @@
+// The BIOS tick clock of the desktop back end, read off one monotonic clock.
+// Whole ticks are worked out from the time elapsed since the start, never
+// summed up tick by tick, so the count cannot drift however long a run lasts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace vork::sdl {
+
+using WallClock = std::chrono::steady_clock;
+using Nanoseconds = std::chrono::nanoseconds;
+
+// A tick is 65536 / 1193182 s.
+constexpr uint64_t kTickNumerator = 65536;
+constexpr uint64_t kTickDenominator = 1193182;
+
+// Whole ticks that have gone by after `elapsed` (negative counts as none).
+uint32_t ticksAfter(Nanoseconds elapsed);
+// The first moment, from the start, at which ticksAfter() reaches `tick`.
+Nanoseconds tickBegins(uint32_t tick);
+
+class TickClock {
+public:
+    TickClock() : start_(WallClock::now()) {}
+
+    WallClock::time_point start() const { return start_; }
+    uint32_t ticks(WallClock::time_point now) const { return ticksAfter(now - start_); }
+    WallClock::time_point tickStart(uint32_t tick) const { return start_ + tickBegins(tick); }
+
+private:
+    WallClock::time_point start_;
+};
+
+}  // namespace vork::sdl

@@ -1,0 +1,11 @@
+// Whether the video driver SDL started shows anything to a person.
+#pragma once
+
+namespace vork::sdl {
+
+// SDL falls back to its "offscreen" driver when no display server answers;
+// that and "dummy" show nothing, so they count only when `requested` (the
+// SDL_VIDEODRIVER variable, a comma-separated list, or null) names them.
+bool driverShowsPicture(const char* driver, const char* requested);
+
+}  // namespace vork::sdl
