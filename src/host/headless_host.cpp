@@ -82,10 +82,7 @@ private:
         for (;;) {
             if (signalled.load() || closed_) throw QuitRequest{};
             runDueLines();
-            if (now_ >= endTime_) {
-                closed_ = true;  // the run's end counts as the window closing
-                throw QuitRequest{};
-            }
+            if (now_ >= endTime_) throw QuitRequest{};  // the run's end closes the window
             if (now_ >= target) return;
             uint64_t next = target < endTime_ ? target : endTime_;
             if (nextLine_ < script_.size() && script_[nextLine_].time < next)
