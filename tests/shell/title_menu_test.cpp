@@ -133,7 +133,7 @@ TEST(TitleMenu, InformationScreensShowUntilSpaceAndTheMenuStartsAfresh) {
         "125.1 down KP2\n"
         "125.36 up KP2\n"
         "126 down Enter\n"
-        "126.2 up Enter\n"
+        "126.5 up Enter\n"
         "127 snap info_a\n"
         "128.1 down Space\n"
         "128.2 up Space\n"
@@ -145,7 +145,7 @@ TEST(TitleMenu, InformationScreensShowUntilSpaceAndTheMenuStartsAfresh) {
         "133.1 down KP8\n"
         "133.36 up KP8\n"
         "134 down Enter\n"
-        "134.2 up Enter\n"
+        "134.5 up Enter\n"
         "135 snap info_b\n"
         "136.1 down Space\n"
         "136.2 up Space\n" +
