@@ -148,3 +148,25 @@ uint32_t Random::next() {
 }
 
 }  // namespace vork::pictures
+
+namespace vork::pictures {
+
+void shadedEllipse(Surface& s, double cx, double cy, double rx, double ry, Ramp r, int lo, int hi) {
+    if (rx <= 0 || ry <= 0) return;
+    const double hx = cx - rx * 0.35, hy = cy - ry * 0.45;
+    const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
+    const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
+            if (nx * nx + ny * ny > 1.0) continue;
+            const double dx = (x + 0.5 - hx) / rx, dy = (y + 0.5 - hy) / ry;
+            const double t = std::clamp(1.0 - std::sqrt(dx * dx + dy * dy) / 1.45, 0.0, 1.0);
+            const double pos = lo + (hi - lo) * t;
+            const int base = static_cast<int>(std::floor(pos));
+            s.set(x, y, r[pos - base > ditherThreshold(x, y) ? base + 1 : base]);
+        }
+    }
+}
+
+}  // namespace vork::pictures

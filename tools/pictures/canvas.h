@@ -87,3 +87,11 @@ private:
 };
 
 }  // namespace vork::pictures
+
+namespace vork::pictures {
+
+// A ball-like ellipse lit from the upper left: ramp entries lo (rim, away from
+// the light) to hi (the highlight).
+void shadedEllipse(Surface& s, double cx, double cy, double rx, double ry, Ramp r, int lo, int hi);
+
+}  // namespace vork::pictures
