@@ -66,9 +66,8 @@ bool WavWriter::open(const std::string& path, std::string& error) {
     return true;
 }
 
-void WavWriter::fail(const char* what) {
-    if (!failed_)
-        std::fprintf(stderr, "vork: %s %s: %s\n", what, path_.c_str(), std::strerror(errno));
+void WavWriter::fail(const std::string& what) {
+    if (!failed_) std::fprintf(stderr, "vork: %s\n", what.c_str());
     failed_ = true;
 }
 
@@ -77,8 +76,7 @@ void WavWriter::append(const int16_t* samples, size_t count) {
     if (samples_ + count > kMaxSamples) {
         count = static_cast<size_t>(kMaxSamples - samples_);
         if (count == 0) {
-            errno = EFBIG;
-            fail("the audio file is full, the rest of the run is not in");
+            fail("the audio file " + path_ + " is full: the rest of the run is left out");
             return;
         }
     }
@@ -87,7 +85,7 @@ void WavWriter::append(const int16_t* samples, size_t count) {
         const size_t n = count < 4096 ? count : 4096;
         for (size_t i = 0; i < n; ++i) put16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
         if (std::fwrite(bytes, 2, n, file_) != n) {
-            fail("cannot write the audio file");
+            fail("cannot write the audio file " + path_ + ": " + std::strerror(errno));
             return;
         }
         samples_ += n;
@@ -102,8 +100,9 @@ void WavWriter::finish() {
     makeHeader(header, samples_);
     if (std::fseek(file_, 0, SEEK_SET) != 0 ||
         std::fwrite(header, 1, kHeaderBytes, file_) != kHeaderBytes)
-        fail("cannot finish the audio file");
-    if (std::fclose(file_) != 0) fail("cannot finish the audio file");
+        fail("cannot finish the audio file " + path_ + ": " + std::strerror(errno));
+    if (std::fclose(file_) != 0)
+        fail("cannot finish the audio file " + path_ + ": " + std::strerror(errno));
     file_ = nullptr;
 }
 

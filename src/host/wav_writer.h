@@ -27,7 +27,7 @@ public:
     uint64_t sampleCount() const { return samples_; }
 
 private:
-    void fail(const char* what);
+    void fail(const std::string& what);
 
     std::FILE* file_ = nullptr;
     std::string path_;

@@ -479,6 +479,26 @@ TEST_F(HeadlessHostTest, AudioFileThatCannotBeMadeIsRefused) {
     EXPECT_NE(error.find("out.wav"), std::string::npos) << error;
 }
 
+TEST_F(HeadlessHostTest, AudioWriteFailureIsReportedOnceAndTheRunGoesOn) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    rendered = 0;
+    HeadlessOptions options;
+    options.audioOut = "/dev/full";  // opens, then every write fails
+    std::string error;
+    testing::internal::CaptureStderr();
+    {
+        auto h = makeHeadlessHost(options, error);
+        ASSERT_TRUE(h) << error;
+        h->startAudio(countingRenderer);
+        for (int i = 0; i < 70 * 5; ++i) h->pass();
+        EXPECT_EQ(h->ticks(), static_cast<uint32_t>(5 * 1193182 / 65536));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
+    EXPECT_EQ(rendered, 5 * 44100);  // the speaker keeps its timing all the same
+}
+
 TEST_F(HeadlessHostTest, AudioFileOfAnEmptyRunIsAValidEmptyWav) {
     { auto h = make("", 200000, true); }
     Wav w{test::readTextFile(wavPath())};
