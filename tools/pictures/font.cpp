@@ -142,6 +142,40 @@ bool glyphPixel(const Glyph& g, int x, int y) {
     return y >= 0 && y < g.rows && x >= 0 && x < g.width && ((g.bits[y] >> x) & 1u);
 }
 
+// One Scale2x step on a one-bit picture.
+Mask scale2x(const Mask& in) {
+    Mask out;
+    out.width = in.width * 2;
+    out.height = in.height * 2;
+    out.bits.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            const bool p = in.at(x, y);
+            const bool a = in.at(x, y - 1), b = in.at(x + 1, y), c = in.at(x - 1, y),
+                       d = in.at(x, y + 1);
+            const bool e0 = (c == a && c != d && a != b) ? a : p;
+            const bool e1 = (a == b && a != c && b != d) ? b : p;
+            const bool e2 = (d == c && d != b && c != a) ? c : p;
+            const bool e3 = (b == d && b != a && d != c) ? d : p;
+            const size_t o = static_cast<size_t>(2 * y) * out.width + 2 * x;
+            out.bits[o] = e0;
+            out.bits[o + 1] = e1;
+            out.bits[o + out.width] = e2;
+            out.bits[o + out.width + 1] = e3;
+        }
+    return out;
+}
+
+Mask glyphMask(const Glyph& g, int rows) {
+    Mask m;
+    m.width = g.width;
+    m.height = rows;
+    m.bits.assign(static_cast<size_t>(m.width) * rows, 0);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < g.width; ++x) m.bits[static_cast<size_t>(y) * m.width + x] = glyphPixel(g, x, y);
+    return m;
+}
+
 }  // namespace
 
 int textWidth(const std::string& text) {
@@ -191,6 +225,15 @@ Mask textMask(const std::string& text, const BigTextStyle& style) {
     int cx = 0;
     for (char ch : text) {
         const Glyph& g = glyphFor(ch);
+        if (style.smooth) {
+            Mask big = glyphMask(g, descender ? 9 : kGlyphHeight);
+            for (int k = 1; k < style.scaleX; k *= 2) big = scale2x(big);
+            for (int y = 0; y < big.height && y < height; ++y)
+                for (int x = 0; x < big.width; ++x)
+                    if (big.at(x, y)) plain.bits[static_cast<size_t>(y) * plain.width + cx + x] = 1;
+            cx += g.width * style.scaleX + style.spacing;
+            continue;
+        }
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < g.width * style.scaleX; ++x) {
                 if (!glyphPixel(g, x / style.scaleX, y / style.scaleY)) continue;
@@ -265,6 +308,28 @@ void paintMask(Surface& s, int x, int y, const Mask& m, const MaskPaint& paint) 
             s.set(x + mx, y + my, c);
         }
     }
+}
+
+Mask dilate(const Mask& m, int r) {
+    Mask out;
+    out.width = m.width + 2 * r;
+    out.height = m.height + 2 * r;
+    out.bits.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            bool on = false;
+            for (int dy = -r; dy <= r && !on; ++dy)
+                for (int dx = -r; dx <= r && !on; ++dx)
+                    if (dx * dx + dy * dy <= r * r + r) on = m.at(x - r + dx, y - r + dy);
+            out.bits[static_cast<size_t>(y) * out.width + x] = on;
+        }
+    return out;
+}
+
+void paintSolid(Surface& s, int x, int y, const Mask& m, uint8_t colour) {
+    for (int my = 0; my < m.height; ++my)
+        for (int mx = 0; mx < m.width; ++mx)
+            if (m.at(mx, my)) s.set(x + mx, y + my, colour);
 }
 
 }  // namespace vork::pictures

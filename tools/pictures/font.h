@@ -38,6 +38,10 @@ struct BigTextStyle {
     int spacing = 2;           // pixels between scaled glyphs
     double slant = 0.0;        // columns shifted right per row above the baseline
     bool roundCorners = true;  // cut the outer corner pixel of each scaled stroke
+    // Instead of plain blocks, grow each glyph by repeated pixel-art doubling
+    // (Scale2x), which turns stair steps into smooth diagonals and rounds the
+    // corners; needs scaleX == scaleY == 2, 4 or 8.
+    bool smooth = false;
 };
 
 Mask textMask(const std::string& text, const BigTextStyle& style);
@@ -49,10 +53,16 @@ struct MaskPaint {
     int outline = -1;    // colour of a 1-pixel ring around the strokes, if >= 0
     int shadow = -1;     // colour of a copy offset by (shadowDx, shadowDy), if >= 0
     int shadowDx = 1, shadowDy = 1;
+    int lowlight = -1;           // colour of the bottom edge of every stroke, if >= 0
 };
 
 // Paints the mask with its top-left at (x, y); the outline and shadow extend
 // beyond it by one pixel and by the shadow offset.
 void paintMask(Surface& s, int x, int y, const Mask& m, const MaskPaint& paint);
+
+// The mask grown by r pixels on every side (its top-left moves by -r, -r).
+Mask dilate(const Mask& m, int r);
+// Every set pixel in one colour.
+void paintSolid(Surface& s, int x, int y, const Mask& m, uint8_t colour);
 
 }  // namespace vork::pictures

@@ -46,7 +46,7 @@ void drawDigit(Surface& s, int digit) {
 
 void drawWaveBanner(Surface& s) {
     drawPanel(s, ramp::Teal, 5, 1, 13, 2);
-    const Mask m = textMask("WAVE CLEARED", {2, 2, 2, 0.0, true});
+    const Mask m = textMask("WAVE CLEARED", {2, 2, 2, 0.0, false, true});
     const MaskPaint paint{ramp::Gold,    1.0,           0.35, ramp::Gold[15],
                           ramp::Gold[1], ramp::Teal[0], 1,    1};
     paintMask(s, (s.width() - m.width) / 2, 5, m, paint);
@@ -68,7 +68,7 @@ void drawWaveBanner(Surface& s) {
 
 void drawRoundOverBanner(Surface& s) {
     drawPanel(s, ramp::Red, 5, 1, 12, 2);
-    const Mask m = textMask("PAYLOAD LANDED", {2, 2, 2, 0.0, true});
+    const Mask m = textMask("PAYLOAD LANDED", {2, 2, 2, 0.0, false, true});
     const MaskPaint paint{ramp::Red, 1.0, 0.6, colour::White, ramp::Red[0], ramp::Red[1], 1, 1};
     paintMask(s, (s.width() - m.width) / 2, (s.height() - m.height) / 2, m, paint);
 }

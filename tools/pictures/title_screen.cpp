@@ -1,0 +1,52 @@
+// The title: the game's name, a garden scene and the four menu entries, which
+// line up with the pointer's four places at x = 113.
+#include "pictures/font.h"
+#include "pictures/pictures.h"
+#include "pictures/scenery.h"
+
+namespace vork::pictures {
+
+namespace {
+
+// The pointer covers rows y - 8 to y for y = 166, 175, 184 and 193.
+constexpr int kFirstEntryBottom = 166;
+constexpr int kEntryStep = 9;
+constexpr int kEntryTextLeft = 124;
+
+const char* const kEntries[4] = {"PLAY", "HOW TO PLAY", "WAVES AND SCORING", "QUIT"};
+
+}  // namespace
+
+Canvas drawTitleScreen() {
+    Canvas canvas;
+    Surface s(canvas);
+    drawNightSky(s, 199, 0.55, 0x717E03);
+    drawMoon(s, 40, 30, 11);
+    drawGarden(s);
+    drawPlantColumn(s, 30, 190, 5);
+    drawPlantColumn(s, 70, 190, 3);
+    drawPlantColumn(s, 230, 190, 4);
+    drawPlantColumn(s, 270, 190, 6);
+    drawFlyerAt(s, 236, 52, 2);
+    drawPayloadAt(s, 258, 84);
+    drawDropAt(s, 120, 96, 1, colour::DropA);
+    drawDropAt(s, 200, 118, -1, colour::DropB);
+
+    const int scale = 8;
+    int w = 0, h = 0;
+    drawLogo(s, (320 - logoWidth(scale)) / 2 + 3, 14, scale, &w, &h);
+    drawTextCentred(s, 160, 14 + h + 3, "GUARD THE PLANTS - SHOOT THE PAYLOAD", ramp::Teal[14],
+                    ramp::Night[0]);
+
+    // The menu panel; the pointer's column (113 to 119) is on its dark inside.
+    drawTextPanel(s, 104, 150, 230, 198);
+    for (int i = 0; i < 4; ++i) {
+        const int capTop = kFirstEntryBottom + kEntryStep * i - 7;
+        drawText(s, kEntryTextLeft, capTop, kEntries[i], i == 0 ? ramp::Gold[14] : colour::White,
+                 ramp::Night[0]);
+    }
+    drawTextCentred(s, 167, 141, "8 2 OR ARROWS, SPACE OR ENTER", ramp::Grey[10], ramp::Night[0]);
+    return canvas;
+}
+
+}  // namespace vork::pictures
