@@ -22,7 +22,8 @@ int16_t stopTones();
 void startTonePlayer();
 
 // The player itself: the next `count` samples of the speaker at kAudioRate
-// (44100 Hz, mono). Runs on the audio thread, or wherever the host renders.
+// (44100 Hz, mono). Runs on the audio thread, or wherever the host renders,
+// one caller at a time; the game thread's calls above may come meanwhile.
 void renderTones(int16_t* samples, int count);
 
 // The speaker's timing, in counts of the 1193182 Hz system timer.
