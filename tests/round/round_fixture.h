@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "display/sprite_atlas.h"
+#include "input/keyboard.h"
 #include "round/round_state.h"
 #include "round/session.h"
 #include "round_host.h"

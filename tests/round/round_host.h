@@ -27,6 +27,7 @@ public:
     JoystickReading stick;
     std::deque<uint8_t> pendingBytes;  // delivered at the next wait or poll
     std::function<void(RoundHost&)> onPoll;
+    std::function<void(RoundHost&)> onWait;  // as a wait begins
     bool recordWaits = false;
     std::vector<Presentation> waits;
 
@@ -41,6 +42,7 @@ public:
     uint32_t ticks() override { return ticksAt(now); }
     void waitForTick(uint32_t t) override {
         deliver();
+        if (onWait) onWait(*this);
         if (recordWaits)
             waits.push_back(
                 {t, std::vector<uint8_t>(display.page[0], display.page[0] + kPageSize)});
