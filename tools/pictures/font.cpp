@@ -172,7 +172,8 @@ Mask glyphMask(const Glyph& g, int rows) {
     m.height = rows;
     m.bits.assign(static_cast<size_t>(m.width) * rows, 0);
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < g.width; ++x) m.bits[static_cast<size_t>(y) * m.width + x] = glyphPixel(g, x, y);
+        for (int x = 0; x < g.width; ++x)
+            m.bits[static_cast<size_t>(y) * m.width + x] = glyphPixel(g, x, y);
     return m;
 }
 

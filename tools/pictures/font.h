@@ -53,7 +53,7 @@ struct MaskPaint {
     int outline = -1;    // colour of a 1-pixel ring around the strokes, if >= 0
     int shadow = -1;     // colour of a copy offset by (shadowDx, shadowDy), if >= 0
     int shadowDx = 1, shadowDy = 1;
-    int lowlight = -1;           // colour of the bottom edge of every stroke, if >= 0
+    int lowlight = -1;  // colour of the bottom edge of every stroke, if >= 0
 };
 
 // Paints the mask with its top-left at (x, y); the outline and shadow extend

@@ -25,7 +25,8 @@ Canvas background(uint32_t seed) {
 
 void heading(Surface& s, const char* text, int y) {
     const Mask m = textMask(text, {2, 2, 2, 0.0, false, true});
-    const MaskPaint paint{ramp::Gold, 1.0, 0.35, ramp::Gold[15], ramp::Gold[1], ramp::Night[0], 1, 1};
+    const MaskPaint paint{ramp::Gold,     1.0, 0.35, ramp::Gold[15], ramp::Gold[1],
+                          ramp::Night[0], 1,   1};
     paintMask(s, (320 - m.width) / 2, y, m, paint);
 }
 
@@ -39,7 +40,8 @@ void footer(Surface& s) {
     const std::string text = "Press *SPACE* to return to the title";
     fillRect(s, 6, 184, 313, 193, ramp::Teal[2]);
     hline(s, 6, 313, 183, ramp::Teal[6]);
-    drawMarkup(s, 160 - markupWidth(text) / 2, 185, text, {ramp::Grey[13], colour::White, ramp::Night[0]});
+    drawMarkup(s, 160 - markupWidth(text) / 2, 185, text,
+               {ramp::Grey[13], colour::White, ramp::Night[0]});
 }
 
 // A row of a two-column table: what to press, and what it does.

@@ -17,7 +17,8 @@ Canvas drawRoundOverScreen() {
         const int x = 30 + 40 * j;
         for (int k = 0; k < 14; ++k) {
             const double cx = x + 12 + k * 1.6 + rnd.unit() * 3, cy = 162 - k * 6.5;
-            fillEllipse(s, cx, cy, 3 + k * 0.55, 2.5 + k * 0.4, ramp::Violet[std::max(1, 5 - k / 3)]);
+            fillEllipse(s, cx, cy, 3 + k * 0.55, 2.5 + k * 0.4,
+                        ramp::Violet[std::max(1, 5 - k / 3)]);
         }
     }
     for (int j = 0; j < 7; ++j) drawBurningColumn(s, 30 + 40 * j, 190, 1 + j % 3);

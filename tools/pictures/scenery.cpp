@@ -35,8 +35,8 @@ void drawMoon(Surface& s, double cx, double cy, double r) {
     fillEllipse(s, cx, cy, r + 3, r + 3, ramp::Night[6]);
     fillEllipse(s, cx, cy, r + 1.5, r + 1.5, ramp::Night[9]);
     shadedEllipse(s, cx, cy, r, r, ramp::Grey, 7, 15);
-    const double craters[][3] = {{-0.3, -0.2, 0.22}, {0.35, 0.25, 0.16}, {-0.1, 0.45, 0.12},
-                                 {0.25, -0.45, 0.1}};
+    const double craters[][3] = {
+        {-0.3, -0.2, 0.22}, {0.35, 0.25, 0.16}, {-0.1, 0.45, 0.12}, {0.25, -0.45, 0.1}};
     for (const auto& c : craters) {
         fillEllipse(s, cx + c[0] * r, cy + c[1] * r, c[2] * r, c[2] * r * 0.85, ramp::Grey[9]);
         fillEllipse(s, cx + c[0] * r + 0.6, cy + c[1] * r + 0.6, c[2] * r * 0.7, c[2] * r * 0.6,

@@ -71,8 +71,10 @@ void drawPlantSegment(Surface& s, bool leafLeft) {
 
 void drawPlantTop(Surface& s) {
     drawStalk(s, 8, s.height() - 1);
-    drawLeaf(s, {10.6, 11.8}, {7.0, 12.0}, {5.2, 8.6}, 1.3, false);
-    drawLeaf(s, {10.6, 11.8}, {7.0, 12.0}, {5.2, 8.6}, 1.3, true);
+    // two small leaves under the bloom, clear of the bottom row where the
+    // stalk meets the segment below
+    drawLeaf(s, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, false);
+    drawLeaf(s, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, true);
     // The bloom, seen a little from the side: eight petals round a seed disc.
     const double cx = 12.5, cy = 5.2, squash = 1.45;
     for (int y = 0; y < s.height(); ++y)
