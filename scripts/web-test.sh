@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The game in a browser page: builds the web version (web/build) and the
+# desktop program, runs the web host's unit tests, then plays the page in
+# headless Chromium and compares it with the desktop program's headless run.
+#
+# Needs Debian's emscripten, chromium, nodejs and npm (as root the missing ones
+# are installed), the desktop build's packages (scripts/deps.sh test), and the
+# npm registry once, for playwright-core (web/package.json).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+missing=()
+command -v em++ >/dev/null || missing+=(emscripten)
+command -v chromium >/dev/null || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "The web test needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules ]; then
+  (cd web && npm ci --no-audit --no-fund)
+  touch web/node_modules
+fi
+
+work=${VORK_WEB_BUILD_DIR:-$root/build-web}
+export VORK_WEB_BUILD_DIR=$work
+jobs=$(nproc 2>/dev/null || echo 2)
+
+web/build "$work/site"
+cmake --build "$work/native" --target vork -j"$jobs"
+
+# The web host's own rules (key codes, the tick clock) are plain C++.
+g++ -std=c++20 -O1 -Wall -Wextra -Werror -Isrc -o "$work/web_unit_tests" \
+  tests/web/*_test.cpp src/host/web/browser_keys.cpp src/host/key_names.cpp \
+  -lgtest -lgtest_main -pthread
+"$work/web_unit_tests"
+
+export VORK_WEB_SITE=$work/site
+export VORK_BINARY=$work/native/vork
+export VORK_DATA=$work/native/share/vork
+export VORK_WEB_ARTIFACTS=$work/artifacts
+rm -rf "$VORK_WEB_ARTIFACTS"
+# Bounded: the page test takes well under a minute when it passes.
+timeout 600 node --test tests/web/page.test.mjs

@@ -1,0 +1,21 @@
+// The browser's physical key names (KeyboardEvent.code) and the bytes the same
+// key of a PC AT keyboard sends in scan code set 1.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "host/key_names.h"
+
+namespace vork {
+
+// The key at the position the browser names: "KeyA", "Numpad8", "ArrowUp",
+// ... Keys a PC keyboard of that era did not have (Meta, media keys) and
+// those that send more than one make code (Print Screen, Pause) have none.
+std::optional<ScanKey> scanKeyForCode(std::string_view code);
+
+// Keys whose browser meaning is kept as well (fullscreen, developer tools):
+// the game still sees them, but the page does not swallow them.
+bool browserKeepsKey(std::string_view code);
+
+}  // namespace vork

@@ -1,0 +1,111 @@
+#include "host/web/canvas.h"
+
+#include <emscripten.h>
+
+namespace vork {
+
+namespace {
+
+// Presenting runs in the browser"s animation frames, which only come while
+// the game sleeps in a wait: page 0 always holds a finished picture then, and
+// it is drawn at most once per display refresh.
+EM_JS(int, webScreenOpen, (), {
+    var canvas = Module.canvas || document.getElementById("screen");
+    if (!canvas || !canvas.getContext) return 0;
+    var context = null;
+    try {
+        context = canvas.getContext("2d", {alpha : false});
+    } catch (e) {
+        context = null;
+    }
+    if (!context) return 0;
+    canvas.width = 320;
+    canvas.height = 200;
+    context.fillStyle = "#000";
+    context.fillRect(0, 0, 320, 200);
+    var image = context.createImageData(320, 200);
+    var screen = {
+        canvas : canvas,
+        context : context,
+        image : image,
+        pixels : new Uint32Array(image.data.buffer),
+        colours : new Uint32Array(256),
+        page : 0,
+        palette : 0,
+        changed : false,
+        frame : 0,
+        presented : 0
+    };
+    screen.draw = function() {
+        if (Module.vorkScreen != screen) return;
+        screen.frame = requestAnimationFrame(screen.draw);
+        if (!screen.changed || !screen.page) return;
+        screen.changed = false;
+        var pal = screen.palette;
+        for (var c = 0; c < 256; c++) {
+            // Six-bit components to eight bits, 63 becoming 255.
+            var r = HEAPU8[pal + 3 * c] & 63;
+            var g = HEAPU8[pal + 3 * c + 1] & 63;
+            var b = HEAPU8[pal + 3 * c + 2] & 63;
+            r = (r << 2) | (r >> 4);
+            g = (g << 2) | (g >> 4);
+            b = (b << 2) | (b >> 4);
+            screen.colours[c] = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
+        }
+        var page = screen.page;
+        var pixels = screen.pixels;
+        var colours = screen.colours;
+        for (var i = 0; i < 64000; i++) pixels[i] = colours[HEAPU8[page + i]];
+        screen.context.putImageData(screen.image, 0, 0);
+        screen.presented++;
+    };
+    Module.vorkScreen = screen;
+    document.body.classList.add("graphics");
+    return 1;
+});
+
+EM_JS(void, webScreenClose, (int clearText), {
+    var screen = Module.vorkScreen;
+    if (screen) {
+        cancelAnimationFrame(screen.frame);
+        Module.vorkScreen = null;
+    }
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
+    document.body.classList.remove("graphics");
+    var text = document.getElementById("console");
+    if (text && clearText) text.textContent = "";
+});
+
+EM_JS(void, webScreenAttach, (const uint8_t* page0, const uint8_t* palette), {
+    var screen = Module.vorkScreen;
+    if (!screen) return;
+    var first = !screen.page;
+    screen.page = page0;
+    screen.palette = palette;
+    screen.changed = true;
+    if (first) screen.frame = requestAnimationFrame(screen.draw);
+});
+
+EM_JS(void, webScreenChanged, (), {
+    if (Module.vorkScreen) Module.vorkScreen.changed = true;
+});
+
+EM_JS(void, webToggleFullscreen, (), {
+    if (document.fullscreenElement) {
+        if (document.exitFullscreen) document.exitFullscreen();
+        return;
+    }
+    var stage = document.getElementById("stage") || (Module.vorkScreen && Module.vorkScreen.canvas);
+    if (stage && stage.requestFullscreen) stage.requestFullscreen().catch(function(){});
+});
+
+}  // namespace
+
+bool openCanvas() { return webScreenOpen() != 0; }
+void closeCanvas() { webScreenClose(1); }
+void stopCanvas() { webScreenClose(0); }
+void attachCanvas(const uint8_t* page0, const uint8_t* palette) { webScreenAttach(page0, palette); }
+void markCanvasChanged() { webScreenChanged(); }
+void toggleFullscreen() { webToggleFullscreen(); }
+
+}  // namespace vork

@@ -1,0 +1,148 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/key_names.h"
+#include "host/web/browser_keys.h"
+#include "host/web/canvas.h"
+#include "host/web/gamepad.h"
+#include "host/web/speaker.h"
+#include "host/web/web_clock.h"
+
+namespace vork {
+
+namespace {
+
+constexpr double kPassMs = 1000.0 / 70.0;
+// A pass that starts this late (a hidden tab, a slow machine) does not try to
+// make up the passes it missed.
+constexpr double kPassSlackMs = 100.0;
+
+// Hands control to the browser for about `ms` milliseconds: presenting,
+// input and audio happen meanwhile.
+void sleepMs(double ms) { emscripten_sleep(ms <= 0 ? 0 : static_cast<unsigned>(std::ceil(ms))); }
+
+class WebHost : public Host {
+public:
+    WebHost() : originMs_(emscripten_get_now()) {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onBlur);
+    }
+
+    ~WebHost() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        stopSpeaker();
+        stopCanvas();
+    }
+
+    bool openVideo() override { return openCanvas(); }
+    void closeVideo() override { closeCanvas(); }
+    void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        attachCanvas(page0, palette);
+    }
+
+    void setKeyHandler(KeyByteHandler handler) override { keyHandler_ = handler; }
+
+    uint32_t ticks() override { return ticksAtMs(elapsedMs()); }
+
+    void waitForTick(uint32_t tick) override {
+        for (;;) {
+            service();
+            const double left = msAtTick(tick) - elapsedMs();
+            if (ticksAtMs(elapsedMs()) >= tick) return;
+            sleepMs(left < 1 ? 1 : left);
+        }
+    }
+
+    void pass() override {
+        service();
+        const double now = elapsedMs();
+        if (now - nextPassMs_ > kPassSlackMs) nextPassMs_ = now;
+        nextPassMs_ += kPassMs;
+        sleepMs(nextPassMs_ - now);
+        service();
+    }
+
+    void poll() override {
+        service();
+        sleepMs(1);
+        service();
+    }
+
+    JoystickReading joystick() override { return readGamepad(); }
+
+    bool startAudio(AudioRenderer renderer) override {
+        return startSpeaker(renderer, emscripten_get_now());
+    }
+
+private:
+    double elapsedMs() const { return emscripten_get_now() - originMs_; }
+
+    // What every wait does when it starts and when it wakes: hands over the
+    // key bytes that arrived, keeps the speaker's time, and has the canvas
+    // show page 0 as it is now.
+    void service() {
+        if (!pending_.empty()) {
+            std::vector<uint8_t> bytes;
+            bytes.swap(pending_);
+            for (uint8_t b : bytes)
+                if (keyHandler_ != nullptr) keyHandler_(b);
+        }
+        keepSpeakerUp(emscripten_get_now());
+        markCanvasChanged();
+    }
+
+    static size_t heldIndex(const ScanKey& key) { return key.code + (key.extended ? 128u : 0u); }
+
+    void queue(const ScanKey& key, bool pressed) {
+        held_[heldIndex(key)] = pressed;
+        for (uint8_t b : keyBytes(key, pressed)) pending_.push_back(b);
+    }
+
+    static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+        auto* h = static_cast<WebHost*>(self);
+        const std::string_view code(event->code);
+        const std::optional<ScanKey> key = scanKeyForCode(code);
+        if (!key || (key->code & 0x80) != 0) return EM_FALSE;
+        const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+        // Alt+Enter switches fullscreen, as on the desktop; both keys still
+        // reach the game.
+        if (pressed && !event->repeat && event->altKey && key->code == 0x1C && !key->extended)
+            toggleFullscreen();
+        h->queue(*key, pressed);
+        return browserKeepsKey(code) ? EM_FALSE : EM_TRUE;
+    }
+
+    // Keys held when the page loses the focus never send their release:
+    // release them now, as a keyboard would once they are let go.
+    static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
+        auto* h = static_cast<WebHost*>(self);
+        for (size_t i = 0; i < h->held_.size(); ++i) {
+            if (!h->held_[i]) continue;
+            h->queue(ScanKey{static_cast<uint8_t>(i & 0x7F), i >= 128}, false);
+        }
+        return EM_FALSE;
+    }
+
+    double originMs_;
+    double nextPassMs_ = -1e9;
+    KeyByteHandler keyHandler_ = nullptr;
+    std::vector<uint8_t> pending_;
+    std::array<bool, 256> held_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWebHost() { return std::make_unique<WebHost>(); }
+
+}  // namespace vork

@@ -1,0 +1,50 @@
+// The page around the game: what it prints goes on the text screen, the
+// command word comes from the address (index.html?word=ZOTH), and the line
+// under the screen says what is going on.
+'use strict';
+
+var Module = (function () {
+  var text = document.getElementById('console');
+  var status = document.getElementById('status');
+  var ended = false;
+  var loading = '';
+  var sound = '';
+
+  function show() {
+    if (!ended) status.textContent = loading || sound;
+  }
+
+  function commandWord() {
+    var word = new URLSearchParams(window.location.search).get('word');
+    return word ? [word] : [];
+  }
+
+  return {
+    canvas: document.getElementById('screen'),
+    arguments: commandWord(),
+    print: function (line) {
+      text.textContent += line + '\n';
+    },
+    printErr: function (line) {
+      console.warn(line);
+    },
+    setStatus: function (what) {
+      loading = what;
+      show();
+    },
+    onAudioState: function (state) {
+      sound = state === 'suspended' ? 'Press a key or click to turn the sound on.' : '';
+      show();
+    },
+    onGameEnd: function (exitCode) {
+      ended = true;
+      status.textContent = exitCode === 0
+        ? 'The game has ended. Reload the page to play again.'
+        : 'The game has stopped (exit code ' + exitCode + '). Reload the page to try again.';
+    },
+    onAbort: function (what) {
+      ended = true;
+      status.textContent = 'The game has stopped: ' + what;
+    },
+  };
+})();
