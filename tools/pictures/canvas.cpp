@@ -132,6 +132,10 @@ uint8_t ditheredShade(Ramp r, double t, int x, int y) {
     return r[frac > ditherThreshold(x, y) ? base + 1 : base];
 }
 
+uint8_t shadeOf(Ramp r, double t) {
+    return r[static_cast<int>(std::lround(std::clamp(t, 0.0, 1.0) * (r.count - 1)))];
+}
+
 void verticalGradient(Surface& s, int x0, int y0, int x1, int y1, Ramp r, double t0, double t1) {
     for (int y = y0; y <= y1; ++y) {
         const double t = y1 == y0 ? t0 : t0 + (t1 - t0) * (y - y0) / static_cast<double>(y1 - y0);

@@ -71,6 +71,8 @@ void fillRoundRect(Surface& s, int x0, int y0, int x1, int y1, int corner, uint8
 double ditherThreshold(int x, int y);
 // Ramp entry for t in 0..1 at (x, y), dithered between neighbouring entries.
 uint8_t ditheredShade(Ramp r, double t, int x, int y);
+// Ramp entry for t in 0..1, the nearest one, without dithering.
+uint8_t shadeOf(Ramp r, double t);
 // Rows y0..y1 of columns x0..x1 shaded from t0 at the top to t1 at the bottom.
 void verticalGradient(Surface& s, int x0, int y0, int x1, int y1, Ramp r, double t0, double t1);
 

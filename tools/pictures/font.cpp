@@ -142,7 +142,9 @@ bool glyphPixel(const Glyph& g, int x, int y) {
     return y >= 0 && y < g.rows && x >= 0 && x < g.width && ((g.bits[y] >> x) & 1u);
 }
 
-// One Scale2x step on a one-bit picture.
+// One Scale2x step on a one-bit picture, adding pixels only: it fills the
+// stair steps of diagonals but keeps the square corners of straight strokes,
+// so that a D stays a D and does not round off into an O.
 Mask scale2x(const Mask& in) {
     Mask out;
     out.width = in.width * 2;
@@ -153,10 +155,10 @@ Mask scale2x(const Mask& in) {
             const bool p = in.at(x, y);
             const bool a = in.at(x, y - 1), b = in.at(x + 1, y), c = in.at(x - 1, y),
                        d = in.at(x, y + 1);
-            const bool e0 = (c == a && c != d && a != b) ? a : p;
-            const bool e1 = (a == b && a != c && b != d) ? b : p;
-            const bool e2 = (d == c && d != b && c != a) ? c : p;
-            const bool e3 = (b == d && b != a && d != c) ? d : p;
+            const bool e0 = p || (c == a && c != d && a != b && a);
+            const bool e1 = p || (a == b && a != c && b != d && b);
+            const bool e2 = p || (d == c && d != b && c != a && c);
+            const bool e3 = p || (b == d && b != a && d != c && d);
             const size_t o = static_cast<size_t>(2 * y) * out.width + 2 * x;
             out.bits[o] = e0;
             out.bits[o + 1] = e1;
@@ -206,6 +208,18 @@ void drawText(Surface& s, int x, int y, const std::string& text, uint8_t colour,
 void drawTextCentred(Surface& s, int cx, int y, const std::string& text, uint8_t colour,
                      int shadow) {
     drawText(s, cx - textWidth(text) / 2, y, text, colour, shadow);
+}
+
+void drawOutlinedText(Surface& s, int x, int y, const std::string& text, uint8_t colour,
+                      uint8_t outline) {
+    const Mask m = textMask(text, {1, 1, 1, 0.0, false, false});
+    MaskPaint paint{Ramp{colour, 1}, 0.0, 0.0, -1, outline, -1, 1, 1, -1};
+    paintMask(s, x, y, m, paint);
+}
+
+void drawOutlinedTextCentred(Surface& s, int cx, int y, const std::string& text, uint8_t colour,
+                             uint8_t outline) {
+    drawOutlinedText(s, cx - textWidth(text) / 2, y, text, colour, outline);
 }
 
 Mask textMask(const std::string& text, const BigTextStyle& style) {

@@ -23,6 +23,13 @@ void drawText(Surface& s, int x, int y, const std::string& text, uint8_t colour,
 void drawTextCentred(Surface& s, int cx, int y, const std::string& text, uint8_t colour,
                      int shadow = -1);
 
+// Small text with a 1-pixel ring of `outline` round every stroke, legible over
+// a busy background.
+void drawOutlinedText(Surface& s, int x, int y, const std::string& text, uint8_t colour,
+                      uint8_t outline);
+void drawOutlinedTextCentred(Surface& s, int cx, int y, const std::string& text, uint8_t colour,
+                             uint8_t outline);
+
 // A one-bit picture of text, used to build the styled headings.
 struct Mask {
     int width = 0, height = 0;

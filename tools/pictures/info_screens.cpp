@@ -30,10 +30,17 @@ void heading(Surface& s, const char* text, int y) {
     paintMask(s, (320 - m.width) / 2, y, m, paint);
 }
 
-void subheading(Surface& s, const char* text, int y) {
+// A heading for a part of the screen, with a rule after it up to the right
+// margin, or up to a note set flush right.
+void subheading(Surface& s, const char* text, int y, const char* note = nullptr) {
     drawText(s, kMargin, y, text, ramp::Gold[14], ramp::Night[0]);
-    const int w = textWidth(text);
-    hline(s, kMargin + w + 4, 320 - kMargin, y + 4, ramp::Teal[6]);
+    int right = 320 - kMargin;
+    if (note) {
+        const int w = markupWidth(note);
+        drawMarkup(s, right - w, y, note, {ramp::Grey[10], ramp::Teal[14], ramp::Night[0]});
+        right -= w + 5;
+    }
+    hline(s, kMargin + textWidth(text) + 4, right, y + 4, ramp::Teal[6]);
 }
 
 void footer(Surface& s) {
@@ -63,21 +70,18 @@ Canvas drawInfoScreenA() {
                       "lands on. Shoot the Drops, and above all shoot the *Payload* before it "
                       "lands.",
                       kBody);
-    y += 4;
+    y += 5;
     subheading(s, "CONTROLS", y);
-    y += 12;
-    const int rightX = 132;
-    tableRow(s, y, "Keypad 8 4 6 2 / arrows", "move the *Crosshair*", rightX);
-    tableRow(s, y += 10, "Left Shift", "show where you aim", rightX);
+    y += 13;
+    const int rightX = 150;
+    tableRow(s, y, "8 4 6 2 or arrow keys", "move the *Crosshair*", rightX);
+    tableRow(s, y += 10, "Left Shift or button 1", "show where you aim", rightX);
     tableRow(s, y += 10, "Space or button 2", "fire a Shot", rightX);
+    tableRow(s, y += 10, "Joystick", "steers the Crosshair", rightX);
     tableRow(s, y += 10, "S", "sound on or off", rightX);
     tableRow(s, y += 10, "D", "joystick on or off", rightX);
-    tableRow(s, y += 10, "C", "centre the joystick, then Space", rightX);
+    tableRow(s, y += 10, "C", "centre the joystick", rightX);
     tableRow(s, y += 10, "Esc", "give up the round", rightX);
-    y += 14;
-    drawParagraph(s, kMargin, y, 320 - 2 * kMargin,
-                  "A *joystick* steers the Crosshair too: button 1 shows the aim, button 2 fires.",
-                  kBody);
     footer(s);
     return canvas;
 }
@@ -86,30 +90,37 @@ Canvas drawInfoScreenB() {
     Canvas canvas = background(0x1AF0B);
     Surface s(canvas);
     heading(s, "WAVES AND SCORING", 9);
-    int y = 30;
-    const int textLeft = kMargin + 30;
-    drawFlyerAt(s, kMargin - 12, y + 12, 1);
-    y = drawParagraph(s, textLeft, y, 320 - kMargin - textLeft,
+    drawFlyerAt(s, 6, 25, 1);
+    drawPayloadAt(s, 287, 25);
+    int y = 32;
+    y = drawParagraph(s, kMargin, y, 320 - 2 * kMargin,
                       "When a wave's last Drop is out, the *Flyer* crosses the sky and lets its "
                       "*Payload* fall. If the Payload lands, the round is over.",
                       kBody);
-    drawPayloadAt(s, kMargin + 8, y + 16);
-    y = drawParagraph(s, textLeft, y + 3, 320 - kMargin - textLeft,
-                      "Clear the wave: shoot the Payload and every Drop. Each standing plant "
-                      "segment then scores *1 point*, the columns grow and the next wave comes "
-                      "faster. No column left also ends the round.",
+    y = drawParagraph(s, kMargin, y + 4, 320 - 2 * kMargin,
+                      "A wave is cleared once the Payload is shot, no Drop is left and the Flyer "
+                      "has gone. Every standing plant segment then scores *1 point* (seven "
+                      "columns of 8 make 56), the columns grow and the next wave comes faster.",
                       kBody);
-    y += 3;
-    subheading(s, "COMMAND WORDS", y);
-    drawText(s, 112, y, "start as  vork WORD", ramp::Grey[10], ramp::Night[0]);
-    y += 12;
-    const int rightX = 70;
-    tableRow(s, y, "MOSK", "the Drops start slower", rightX);
-    tableRow(s, y += 10, "FLUMEX", "the Drops start faster", rightX);
-    tableRow(s, y += 10, "ZOTH", "fast Drops, and many more of them", rightX);
-    tableRow(s, y += 10, "PELDA", "every column starts 8 segments tall", rightX);
-    tableRow(s, y += 10, "QUIB", "every column starts 4 segments tall", rightX);
-    tableRow(s, y += 10, "VARN", "the columns never grow", rightX);
+    y = drawParagraph(s, kMargin, y + 4, 320 - 2 * kMargin,
+                      "The round also ends when no column is left standing.", kBody);
+    y += 5;
+    subheading(s, "COMMAND WORDS", y, "start with  *vork WORD*");
+    y += 13;
+    struct Word {
+        const char* word;
+        const char* effect;
+    };
+    const Word words[6] = {{"MOSK", "slower Drops"},      {"PELDA", "8-high columns"},
+                           {"FLUMEX", "faster Drops"},    {"QUIB", "4-high columns"},
+                           {"ZOTH", "fast, thick Drops"}, {"VARN", "columns never grow"}};
+    for (int i = 0; i < 6; ++i) {
+        const int x = i % 2 == 0 ? kMargin + 4 : 166, row = y + 10 * (i / 2);
+        drawMarkup(s, x, row, words[i].word, kKeys);
+        drawMarkup(s, x + 42, row, words[i].effect, kBody);
+    }
+    drawText(s, kMargin + 4, y + 34, "Type the word in capitals, as shown.", ramp::Grey[10],
+             ramp::Night[0]);
     footer(s);
     return canvas;
 }

@@ -1,4 +1,7 @@
 // The round-over picture: a scorched garden under a red sky.
+#include <algorithm>
+#include <cmath>
+
 #include "pictures/font.h"
 #include "pictures/pictures.h"
 #include "pictures/scenery.h"
@@ -12,15 +15,22 @@ Canvas drawRoundOverScreen() {
     Random rnd(0x0E4D);
     for (int i = 0; i < 60; ++i) s.set(rnd.below(320), rnd.below(70), ramp::Grey[5 + rnd.below(5)]);
     drawGarden(s);
-    // every column burns; smoke drifts up from them
-    for (int j = 0; j < 7; ++j) {
-        const int x = 30 + 40 * j;
-        for (int k = 0; k < 14; ++k) {
-            const double cx = x + 12 + k * 1.6 + rnd.unit() * 3, cy = 162 - k * 6.5;
-            fillEllipse(s, cx, cy, 3 + k * 0.55, 2.5 + k * 0.4,
-                        ramp::Violet[std::max(1, 5 - k / 3)]);
+    // every column burns; smoke rises from each and drifts to the right,
+    // thinning out as it climbs
+    for (int y = 40; y < 170; ++y)
+        for (int x = 0; x < 320; ++x) {
+            double density = 0.0;
+            for (int j = 0; j < 7; ++j) {
+                const double rise = 168 - y;
+                const double centre =
+                    30 + 40 * j + 12.5 + rise * 0.38 + 3.0 * std::sin(y * 0.07 + j * 1.7);
+                const double width = 2.5 + rise * 0.11;
+                const double d = std::fabs(x + 0.5 - centre) / width;
+                if (d < 1.0) density = std::max(density, (1.0 - d * d) * (1.0 - rise / 140.0));
+            }
+            if (density > ditherThreshold(x, y) * 0.9 + 0.05)
+                s.set(x, y, ditheredShade(ramp::Violet, 0.06 + 0.16 * density, x, y));
         }
-    }
     for (int j = 0; j < 7; ++j) drawBurningColumn(s, 30 + 40 * j, 190, 1 + j % 3);
     drawFlyerAt(s, 250, 30, 1);
 

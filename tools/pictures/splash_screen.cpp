@@ -9,7 +9,7 @@ Canvas drawSplashScreen() {
     Canvas canvas;
     Surface s(canvas);
     drawNightSky(s, 199, 0.62, 0x5EED01);
-    drawMoon(s, 268, 34, 15);
+    drawMoon(s, 286, 30, 13);
     drawGarden(s);
     const int heights[7] = {2, 4, 1, 3, 0, 4, 2};
     for (int j = 0; j < 7; ++j)
@@ -26,7 +26,8 @@ Canvas drawSplashScreen() {
     int w = 0, h = 0;
     const int scale = 8;
     drawLogo(s, (320 - logoWidth(scale)) / 2 + 4, 38, scale, &w, &h);
-    drawTextCentred(s, 160, 38 + h + 4, "KEEP THE GARDEN GROWING", ramp::Teal[14], ramp::Night[0]);
+    drawOutlinedTextCentred(s, 160, 38 + h + 4, "KEEP THE GARDEN GROWING", ramp::Teal[14],
+                            ramp::Night[0]);
     return canvas;
 }
 

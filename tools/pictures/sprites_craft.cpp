@@ -22,15 +22,15 @@ void drawFlyer(Surface& s, int left, int frame) {
         for (int x = left + 4; x <= left + 43; ++x) {
             const double nx = (x + 0.5 - cx) / 17.5, ny = (y + 0.5 - 11.5) / 4.2;
             if (nx * nx + ny * ny > 1.0) continue;
-            s.set(x, y, ditheredShade(ramp::Steel, 0.42 - 0.28 * ny + 0.08 * nx, x, y));
+            s.set(x, y, shadeOf(ramp::Steel, 0.40 - 0.22 * ny + 0.06 * nx));
         }
     // the wide disc
     for (int y = 6; y <= 12; ++y)
         for (int x = left; x <= left + 46; ++x) {
             const double nx = (x + 0.5 - cx) / 23.5, ny = (y + 0.5 - 10.0) / 3.6;
             if (nx * nx + ny * ny > 1.0) continue;
-            const double t = 0.82 - 0.45 * (ny + 1) / 2 - 0.25 * nx * nx;
-            s.set(x, y, ditheredShade(ramp::Steel, t, x, y));
+            const double t = 0.86 - 0.42 * (ny + 1) / 2 - 0.3 * nx * nx;
+            s.set(x, y, shadeOf(ramp::Steel, t));
         }
     // rim band with lights that chase from frame to frame
     for (int x = left + 2; x <= left + 44; ++x) {
@@ -51,7 +51,7 @@ void drawFlyer(Surface& s, int left, int frame) {
             const double nx = (x + 0.5 - cx) / 10.0, ny = (y + 0.5 - 8.0) / 7.5;
             if (nx * nx + ny * ny > 1.0 || y > 7) continue;
             const double t = 0.35 + 0.4 * (1 - (ny + 1) / 2) - 0.2 * std::fabs(nx);
-            s.set(x, y, ditheredShade(ramp::Blue, t, x, y));
+            s.set(x, y, shadeOf(ramp::Blue, t));
         }
     fillEllipse(s, cx + 1, 5.6, 2.6, 2.3, ramp::Green[8]);
     s.set(static_cast<int>(cx), 5, colour::White);

@@ -75,26 +75,32 @@ void drawPlantTop(Surface& s) {
     // stalk meets the segment below
     drawLeaf(s, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, false);
     drawLeaf(s, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, true);
-    // The bloom, seen a little from the side: eight petals round a seed disc.
-    const double cx = 12.5, cy = 5.2, squash = 1.45;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) {
-            const double px = (x + 0.5 - cx) / squash, py = y + 0.5 - cy;
-            for (int k = 0; k < 8; ++k) {
-                const double a = k * kPi / 4 + kPi / 8;
-                const double ax = std::cos(a), ay = std::sin(a);
-                const double u = px * ax + py * ay - 2.9;  // along the petal
-                const double v = -px * ay + py * ax;       // across it
-                if ((u / 2.4) * (u / 2.4) + (v / 1.45) * (v / 1.45) > 1.0) continue;
-                // petals behind (upper half) a little darker than those in front
-                int shade = 11 + static_cast<int>(u * 0.9) - (ay < -0.1 ? 2 : 0);
-                s.set(x, y, ramp::Pink[std::clamp(shade, 6, 15)]);
-            }
+    // The bloom, seen a little from the side: eight petals round a seed disc,
+    // the back ones first and darker, each with a darker rim.
+    const double cx = 12.5, cy = 5.0, squash = 1.5;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * kPi / 4 + kPi / 8;
+            const double ax = std::cos(a), ay = std::sin(a);
+            const bool back = ay < 0;
+            if (back != (pass == 0)) continue;
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x) {
+                    const double px = (x + 0.5 - cx) / squash, py = y + 0.5 - cy;
+                    const double u = px * ax + py * ay - 2.9;  // along the petal
+                    const double v = -px * ay + py * ax;       // across it
+                    const double d = (u / 2.5) * (u / 2.5) + (v / 1.55) * (v / 1.55);
+                    if (d > 1.0) continue;
+                    int shade = d > 0.6 ? 7 : 11 + static_cast<int>(u * 0.8);
+                    if (back) shade -= 2;
+                    s.set(x, y, ramp::Pink[std::clamp(shade, 5, 15)]);
+                }
         }
-    shadedEllipse(s, cx, cy, 3.6, 2.6, ramp::Gold, 3, 13);
-    s.set(11, 4, ramp::Earth[4]);
-    s.set(13, 5, ramp::Earth[4]);
-    s.set(12, 6, ramp::Earth[5]);
+    shadedEllipse(s, cx, cy, 3.7, 2.6, ramp::Gold, 2, 12);
+    s.set(11, 4, ramp::Earth[3]);
+    s.set(14, 5, ramp::Earth[3]);
+    s.set(12, 6, ramp::Earth[4]);
+    s.set(10, 5, ramp::Earth[5]);
 }
 
 void drawBurningPlant(Surface& s, int frame) {

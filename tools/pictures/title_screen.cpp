@@ -21,31 +21,34 @@ Canvas drawTitleScreen() {
     Canvas canvas;
     Surface s(canvas);
     drawNightSky(s, 199, 0.55, 0x717E03);
-    drawMoon(s, 40, 30, 11);
+    drawMoon(s, 34, 28, 11);
     drawGarden(s);
     drawPlantColumn(s, 30, 190, 5);
     drawPlantColumn(s, 70, 190, 3);
     drawPlantColumn(s, 230, 190, 4);
     drawPlantColumn(s, 270, 190, 6);
-    drawFlyerAt(s, 236, 52, 2);
-    drawPayloadAt(s, 258, 84);
-    drawDropAt(s, 120, 96, 1, colour::DropA);
-    drawDropAt(s, 200, 118, -1, colour::DropB);
+    drawFlyerAt(s, 228, 114, 2);
+    drawPayloadAt(s, 256, 140);
+    drawDropAt(s, 26, 64, 1, colour::DropA);
+    drawDropAt(s, 84, 96, 1, colour::DropB);
+    drawDropAt(s, 300, 74, -1, colour::DropA);
 
     const int scale = 8;
     int w = 0, h = 0;
-    drawLogo(s, (320 - logoWidth(scale)) / 2 + 3, 14, scale, &w, &h);
-    drawTextCentred(s, 160, 14 + h + 3, "GUARD THE PLANTS - SHOOT THE PAYLOAD", ramp::Teal[14],
-                    ramp::Night[0]);
+    drawLogo(s, (320 - logoWidth(scale)) / 2 + 4, 12, scale, &w, &h);
+    drawOutlinedTextCentred(s, 160, 12 + h + 2, "GUARD THE PLANTS, SHOOT THE PAYLOAD",
+                            ramp::Teal[14], ramp::Night[0]);
 
     // The menu panel; the pointer's column (113 to 119) is on its dark inside.
-    drawTextPanel(s, 104, 150, 230, 198);
+    drawTextPanel(s, 96, 127, 236, 198);
+    drawTextCentred(s, 166, 131, "8 2 or arrows to move", ramp::Grey[11], ramp::Night[0]);
+    drawTextCentred(s, 166, 140, "Space or Enter to choose", ramp::Grey[11], ramp::Night[0]);
+    hline(s, 100, 232, 151, ramp::Teal[5]);
     for (int i = 0; i < 4; ++i) {
         const int capTop = kFirstEntryBottom + kEntryStep * i - 7;
         drawText(s, kEntryTextLeft, capTop, kEntries[i], i == 0 ? ramp::Gold[14] : colour::White,
                  ramp::Night[0]);
     }
-    drawTextCentred(s, 167, 141, "8 2 OR ARROWS, SPACE OR ENTER", ramp::Grey[10], ramp::Night[0]);
     return canvas;
 }
 
