@@ -28,6 +28,7 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // hurrying to catch up (after a long wait, or a stall of the machine).
 constexpr int64_t kPassesBehindToResync = 3;
 constexpr milliseconds kPollLength{1};
+constexpr milliseconds kPollingSleep{4};
 
 class SdlHost final : public Host {
 public:
@@ -121,10 +122,16 @@ private:
     }
 
     // Sleeps until `wake` or the next event, whichever comes first.
-    static void sleepUntil(WallClock::time_point wake) {
+    void sleepUntil(WallClock::time_point wake) const {
         const WallClock::time_point now = WallClock::now();
         if (wake <= now) return;
         const Nanoseconds left = wake - now;
+        if (sdlWaitPolls()) {
+            // SDL would look every millisecond; every few is plenty for keys
+            // and the stick, at a quarter of the wake-ups.
+            std::this_thread::sleep_for(std::min<Nanoseconds>(left, kPollingSleep));
+            return;
+        }
         const auto wholeMs = std::chrono::duration_cast<milliseconds>(left).count();
         if (wholeMs >= 1) {
             // SDL waits in whole milliseconds; the part below one is slept
@@ -133,6 +140,12 @@ private:
         } else {
             std::this_thread::sleep_for(left);
         }
+    }
+
+    // SDL can only block on the window's event stream; without a window, or
+    // with a joystick to read, its waits turn into a 1 ms polling loop.
+    bool sdlWaitPolls() const {
+        return !presenter_.isOpen() || (joystickInit_ && SDL_NumJoysticks() > 0);
     }
 
     // Handles every event waiting; true if there was any. Key bytes go to the
