@@ -2,9 +2,10 @@
 // few playfield scenes put together from the sprite sheet the way the game
 // draws them (lower-left placement, colours 0 and 8 see-through).
 //
-//   vork_assets_preview DATA_DIR OUT_DIR [SCALE]
+//   vork_assets_preview DATA_DIR OUT_DIR [SCALE]   (SCALE 1 to 8, default 3)
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,8 +32,15 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& px, int w, in
               const std::array<uint8_t, 768>& pal, int scale, bool checker) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
+    // The row buffer lives outside the part that libpng may jump out of.
+    std::vector<uint8_t> row(static_cast<size_t>(w) * scale * 3);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
@@ -42,7 +50,6 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& px, int w, in
     png_set_IHDR(png, info, w * scale, h * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * scale * 3);
     for (int y = 0; y < h * scale; ++y) {
         for (int x = 0; x < w * scale; ++x) {
             const uint8_t c = px[(y / scale) * w + x / scale];
@@ -109,12 +116,13 @@ void sideMarkers(Page& p, const int ys[4]) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool allWritten = true;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR [SCALE]\n", argv[0]);
         return 2;
     }
     const std::string in = argv[1], out = argv[2];
-    const int scale = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int scale = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 8) : 3;
     PcxImage images[6];
     for (int n = 0; n < 6; ++n) {
         const std::string name = "vork_vol.00" + std::to_string(n);
@@ -124,12 +132,12 @@ int main(int argc, char** argv) {
                          images[n].ok ? "not 320 x 200" : images[n].error.c_str());
             return 1;
         }
-        writePng(out + "/" + name + ".png", images[n].pixels, W, H, images[n].palette, scale,
-                 false);
+        allWritten &= writePng(out + "/" + name + ".png", images[n].pixels, W, H, images[n].palette,
+                               scale, false);
     }
     const PcxImage& sheet = images[1];
     const auto& pal = sheet.palette;
-    writePng(out + "/sheet_see_through.png", sheet.pixels, W, H, pal, scale, true);
+    allWritten &= writePng(out + "/sheet_see_through.png", sheet.pixels, W, H, pal, scale, true);
 
     // A frame of play: every kind of thing the game draws.
     const int heights[7] = {1, 3, 8, -1, 5, 0, 2};
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
     draw(play, sheet, Sprite::ShotFrame2, 240, 110);
     const int markers[4] = {178, 171, 176, 174};
     sideMarkers(play, markers);
-    writePng(out + "/scene_play.png", play.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_play.png", play.px, W, H, pal, scale, false);
 
     // The wave-cleared tally over a frame.
     Page tally = backdrop(sheet, heights);
@@ -154,7 +162,7 @@ int main(int argc, char** argv) {
     drawNumber(tally, sheet, 19, 100, 4, false);
     draw(tally, sheet, Sprite::ScoreLabel, 60, 130);
     drawNumber(tally, sheet, 1234, 130, 4, true);
-    writePng(out + "/scene_tally.png", tally.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_tally.png", tally.px, W, H, pal, scale, false);
 
     // The level display, the round lost, and the notes.
     Page level = backdrop(sheet, heights);
@@ -164,20 +172,20 @@ int main(int argc, char** argv) {
     draw(level, sheet, Sprite::CalibrateNote, 70, 130);
     draw(level, sheet, Sprite::JoystickOnNote, 20, 160);
     draw(level, sheet, Sprite::JoystickOffNote, 200, 160);
-    writePng(out + "/scene_level_notes.png", level.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_level_notes.png", level.px, W, H, pal, scale, false);
 
     Page lost = backdrop(sheet, heights);
     draw(lost, sheet, Sprite::PayloadSprite, 120, 192);
     draw(lost, sheet, Sprite::RoundOverBanner, 60, 100);
     draw(lost, sheet, Sprite::ScoreLabel, 60, 130);
     drawNumber(lost, sheet, 567, 130, 4, true);
-    writePng(out + "/scene_round_lost.png", lost.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_round_lost.png", lost.px, W, H, pal, scale, false);
 
     // The title menu with the pointer at each of its four places.
     Page menu;
     menu.px = images[3].pixels;
     for (int y = 166; y <= 193; y += 9) draw(menu, sheet, Sprite::MenuPointer, 113, y);
-    writePng(out + "/scene_menu.png", menu.px, W, H, images[3].palette, scale, false);
+    allWritten &= writePng(out + "/scene_menu.png", menu.px, W, H, images[3].palette, scale, false);
 
     // Animation frames side by side: the Flyer (frame 2 two pixels right, as
     // drawn), the burning frames, the shot, the aim mark.
@@ -191,6 +199,6 @@ int main(int argc, char** argv) {
              180 + 30 * i, 80);
         draw(anim, sheet, i % 2 ? Sprite::AimMarkFrame2 : Sprite::AimMarkFrame1, 10 + 20 * i, 110);
     }
-    writePng(out + "/scene_frames.png", anim.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_frames.png", anim.px, W, H, pal, scale, false);
     return 0;
 }

@@ -153,5 +153,32 @@ TEST(PictureFiles, TheGeneratorFailsLoudlyWhenItCannotWrite) {
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
+// The preview tool is how people look at the pictures: it must write a PNG of
+// each of the six and of the scenes it puts together from the sheet.
+TEST(PictureFiles, ThePreviewToolWritesPngs) {
+    test::TempDir dir;
+    const std::string command = std::string("'") + VORK_ASSETS_PREVIEW + "' '" +
+                                VORK_BUILD_DATA_DIR + "' '" + dir.path().string() + "' 1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const char* names[] = {"vork_vol.000", "vork_vol.001", "vork_vol.002",      "vork_vol.003",
+                           "vork_vol.004", "vork_vol.005", "sheet_see_through", "scene_play",
+                           "scene_tally",  "scene_menu"};
+    for (const char* name : names) {
+        const auto png = tools::readFileBytes((dir / (std::string(name) + ".png")).string());
+        ASSERT_GT(png.size(), 8u) << name;
+        EXPECT_EQ(png[1], 'P');
+        EXPECT_EQ(png[2], 'N');
+        EXPECT_EQ(png[3], 'G');
+    }
+}
+
+TEST(PictureFiles, ThePreviewToolRefusesAMissingPicture) {
+    test::TempDir empty, out;
+    const std::string command = std::string("'") + VORK_ASSETS_PREVIEW + "' '" +
+                                empty.path().string() + "' '" + out.path().string() +
+                                "' 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
+
 }  // namespace
 }  // namespace vork

@@ -74,7 +74,7 @@ Canvas drawInfoScreenA() {
     subheading(s, "CONTROLS", y);
     y += 13;
     const int rightX = 150;
-    tableRow(s, y, "8 4 6 2 or arrow keys", "move the *Crosshair*", rightX);
+    tableRow(s, y, "Keypad or arrow keys", "move the *Crosshair*", rightX);
     tableRow(s, y += 10, "Left Shift or button 1", "show where you aim", rightX);
     tableRow(s, y += 10, "Space or button 2", "fire a Shot", rightX);
     tableRow(s, y += 10, "Joystick", "steers the Crosshair", rightX);
