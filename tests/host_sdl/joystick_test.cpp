@@ -33,12 +33,20 @@ TEST_F(Joystick, DetachedWithoutADevice) {
     EXPECT_EQ(r.buttons, 0);
 }
 
-TEST_F(Joystick, ControllerPresentAtStartIsSeenBeforeAnyWait) {
+TEST_F(Joystick, ControllerPresentAtStartIsReadBeforeAnyWait) {
     SDL_Init(SDL_INIT_JOYSTICK);  // keeps the virtual device across the host's start
-    ASSERT_GE(attachController(), 0) << SDL_GetError();
+    const int index = attachController();
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 5000);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_B, 1);
     Host& h = makeHost();
-    EXPECT_TRUE(h.joystick().attached);
-    host_.reset();
+    const JoystickReading r = h.joystick();
+    EXPECT_TRUE(r.attached);
+    EXPECT_EQ(r.axisX, 5000);
+    EXPECT_EQ(r.buttons, 2);
+    host_.reset();  // shuts SDL down, the test's device with it
     SDL_Quit();
 }
 

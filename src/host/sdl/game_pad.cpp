@@ -34,7 +34,12 @@ void GamePad::openFirst() {
     if (joystick_ != nullptr || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (open(i)) return;
+        if (open(i)) {
+            // Read the device now: the first detection at start-up comes
+            // before any wait has pumped events.
+            SDL_JoystickUpdate();
+            return;
+        }
     }
 }
 
