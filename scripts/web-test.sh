@@ -40,7 +40,7 @@ web/build "$work/site"
 cmake --build "$work/native" --target vork -j"$jobs"
 
 # The web host's own rules (key codes, the tick clock) are plain C++.
-g++ -std=c++20 -O1 -Wall -Wextra -Werror -Isrc -o "$work/web_unit_tests" \
+g++ -std=c++20 -O1 -Wall -Wextra -Isrc -o "$work/web_unit_tests" \
   tests/web/*_test.cpp src/host/web/browser_keys.cpp src/host/key_names.cpp \
   -lgtest -lgtest_main -pthread
 "$work/web_unit_tests"

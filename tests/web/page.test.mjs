@@ -372,3 +372,79 @@ test('with no canvas to draw on the page shows the "Sorry..." lines and stops', 
     assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false);
     await page.close();
   });
+
+test('keys: one held when the page loses the focus is let go; Alt+Enter is fullscreen',
+  { timeout: 60000 }, async () => {
+    const { page, problems } = await openGame();
+    await waitForPicture(page, 'menu_play');
+    await page.keyboard.down('ArrowDown');
+    try {
+      await waitForPicture(page, 'menu_quit', 5000);
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      // Were Down still held, Up and Down together would leave the pointer.
+      await holdUntil(page, 'Numpad8', 'menu_play');
+    } finally {
+      await page.keyboard.up('ArrowDown');
+    }
+
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.keyboard.down('AltLeft');
+    await page.keyboard.down('Enter');
+    try {
+      // Both keys reach the game as well: Enter chooses the first entry.
+      await waitForPicture(page, 'level', 10000);
+    } finally {
+      await page.keyboard.up('Enter');
+      await page.keyboard.up('AltLeft');
+    }
+    assert.equal(await fullscreen(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForTimeout(300);
+    assert.equal(await fullscreen(), null);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+test('a gamepad: the notice at start, its stick moves the pointer, its first button chooses',
+  { timeout: 60000 }, async () => {
+    const { page, problems } = await openGame('', {
+      beforeLoad: () => {
+        const pad = {
+          id: 'Test pad',
+          index: 0,
+          connected: true,
+          mapping: 'standard',
+          timestamp: 0,
+          axes: [0, 0, 0, 0],
+          buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+        };
+        window.testPad = pad;
+        Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => [pad] });
+      },
+    });
+    const stick = (x, y) => page.evaluate(([ax, ay]) => {
+      window.testPad.axes[0] = ax;
+      window.testPad.axes[1] = ay;
+    }, [x, y]);
+    const button = (n, down) => page.evaluate(([b, d]) => {
+      window.testPad.buttons[b] = { pressed: d, touched: d, value: d ? 1 : 0 };
+    }, [n, down]);
+
+    await waitForPicture(page, 'menu_play');
+    assert.equal(await consoleText(page), 'Joystick Detected in Port 1.\n');
+    await stick(0, 1);
+    await waitForPicture(page, 'menu_quit', 5000);
+    await stick(0, -1);
+    await waitForPicture(page, 'menu_play', 5000);
+    await stick(0, 0);
+    // The second button alone does not choose.
+    await button(1, true);
+    await page.waitForTimeout(500);
+    assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
+    await button(1, false);
+    await button(0, true);
+    await waitForPicture(page, 'level', 10000);
+    await button(0, false);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
