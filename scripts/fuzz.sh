@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fuzzes the screen image reader with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, starting from the seed corpus (edge cases and
+# the game's six pictures). Fails on the first crash, leak, timeout or wrong
+# result; the input that caused it is left in <build>/fuzz-artifacts.
+#
+#   scripts/fuzz.sh [SECONDS [LIBFUZZER OPTIONS...]]     SECONDS default 60
+#
+# for example scripts/fuzz.sh 600 -fork=4 to fuzz ten minutes on four cores.
+# VORK_FUZZ_BUILD names the build directory (default build-fuzz). The corpus
+# that the fuzzer grows is kept in <build>/fuzz-corpus between runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build=${VORK_FUZZ_BUILD:-build-fuzz}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVORK_BUILD_TESTS=OFF -DVORK_BUILD_FUZZ=ON -DVORK_SANITIZE=address,undefined >/dev/null
+cmake --build "$build" --target vork_fuzz_pcx vork_fuzz_corpus vork_assets -j"$(nproc)"
+
+seeds=$build/fuzz-seeds
+corpus=$build/fuzz-corpus
+artifacts=$build/fuzz-artifacts
+mkdir -p "$corpus" "$artifacts"
+"$build/fuzz/vork_fuzz_corpus" "$seeds" "$build/share/vork"
+
+# -timeout bounds the time of one input: the reader's work is linear in the
+# length of the file, so a full-size picture takes well under a millisecond.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+"$build/fuzz/vork_fuzz_pcx" -max_total_time="$seconds" -timeout=2 -max_len=70000 \
+    -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "$@" "$corpus" "$seeds"

@@ -1,0 +1,54 @@
+// The game as a child process that a test can watch while it runs: signal it,
+// see where it waits, and collect its output once it has ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
+
+namespace vork::test {
+
+struct ChildOptions {
+    std::vector<std::string> args;  // after the binary's name
+    // "NAME=value" sets, "NAME" alone unsets.
+    std::vector<std::string> env;
+    // Start the child without the root user's power to read any file, so
+    // that a file without read permission is unreadable even to root.
+    bool withoutReadOverride = false;
+};
+
+// Exit status of a child that could not give up the override.
+constexpr int kCannotDropOverride = 77;
+
+class Child {
+public:
+    explicit Child(const ChildOptions& options);
+    ~Child();  // kills a child that is still running
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // Waits until the child sleeps in opening a FIFO for writing (nobody has
+    // opened it for reading); false if it ends or the time runs out first.
+    bool waitUntilOpeningFifo(std::chrono::seconds limit);
+    void signal(int sig);
+    // Waits for the end; a child still running after `limit` is killed and
+    // reported with exit code -1.
+    RunResult finish(std::chrono::seconds limit);
+
+private:
+    bool reap(bool block);
+
+    TempDir io_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+}  // namespace vork::test

@@ -1,0 +1,82 @@
+// The windowed game (the SDL back end, not --headless) without a sound card
+// and without a display. No audio device is not an error: the game runs
+// silent and still takes the quit path on SIGTERM in the middle of a real
+// tick wait. No display is the one failure that stops it: the "Sorry..."
+// lines and exit code 1.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "child_process.h"
+#include "support/headless_run.h"
+
+namespace vork {
+namespace {
+
+using test::RunResult;
+
+const char* const kSorry =
+    "Sorry...\n"
+    "This program requires a 256 color VGA/MCGA monitor\n"
+    "with a resolution of at least 320 x 200 pixels.\n"
+    "\n";
+
+struct NoAudio {
+    const char* name;
+    std::vector<std::string> env;
+    bool quiet;  // nothing on standard error (the sound library may complain)
+};
+
+class WithoutAudioDevice : public ::testing::TestWithParam<NoAudio> {};
+
+// SDL's dummy video driver, asked for by name, counts as a display; the clock
+// is the real one. The splash dissolves in for about a second and is then
+// held for 80 ticks (4.4 s): 2.5 s after the start the game sits in that wait.
+TEST_P(WithoutAudioDevice, TheGameRunsSilentAndSigtermEndsTheTickWait) {
+    test::ChildOptions options;
+    options.args = {"--data", VORK_BUILD_DATA_DIR};
+    options.env = GetParam().env;
+    options.env.push_back("SDL_VIDEODRIVER=dummy");
+    test::Child child(options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(child.running()) << "the game ended by itself";
+    child.signal(SIGTERM);
+    const RunResult r = child.finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::sessionReport(0));
+    if (GetParam().quiet) {
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+void PrintTo(const NoAudio& a, std::ostream* os) { *os << a.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, WithoutAudioDevice,
+    ::testing::Values(
+        NoAudio{"NoSuchDriver", {"SDL_AUDIODRIVER=nosuchdriver"}, true},
+        NoAudio{"DeviceThatDoesNotOpen", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97,0"}, false}),
+    [](const ::testing::TestParamInfo<NoAudio>& info) { return info.param.name; });
+
+TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
+    for (const std::vector<std::string>& env : std::vector<std::vector<std::string>>{
+             // A driver that does not exist: the video system does not open.
+             {"SDL_VIDEODRIVER=nosuchdriver"},
+             // A display server that is not there: SDL is left with drivers
+             // that show nothing.
+             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:97"}}) {
+        SCOPED_TRACE(env.front());
+        test::ChildOptions options;
+        options.args = {"--data", VORK_BUILD_DATA_DIR};
+        options.env = env;
+        options.env.push_back("SDL_AUDIODRIVER=dummy");
+        test::Child child(options);
+        const RunResult r = child.finish(std::chrono::seconds(30));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.out, kSorry);
+    }
+}
+
+}  // namespace
+}  // namespace vork
