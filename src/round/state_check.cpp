@@ -13,8 +13,14 @@ struct Faults {
 
     void add(const char* field, int index, int value) {
         text += field;
-        if (index > 0) text += "[" + std::to_string(index) + "]";
-        text += " = " + std::to_string(value) + "\n";
+        if (index > 0) {
+            text += '[';
+            text += std::to_string(index);
+            text += ']';
+        }
+        text += " = ";
+        text += std::to_string(value);
+        text += '\n';
     }
     void range(const char* field, int index, int value, int lo, int hi) {
         if (value < lo || value > hi) add(field, index, value);

@@ -27,7 +27,7 @@ protected:
     void letGo(uint8_t make) { host.release(make); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) runFrame(rs);
+        for (int i = 0; i < n; ++i) checkedFrame(rs);
     }
 
     // A stick that answers, calibrated at its centre.
@@ -181,7 +181,7 @@ TEST_F(Controls, HoldingFireShootsEveryNineFramesWithThreeBurstFrames) {
     std::vector<int> fired;
     for (int frame = 0; frame < 27; ++frame) {
         const int16_t fireX = rs.crosshairX + 5;
-        runFrame(rs);
+        checkedFrame(rs);
         const bool f1 = spritePixels(VisiblePage, Sprite::ShotFrame1) > 0;
         if (f1) {
             fired.push_back(frame);
@@ -221,7 +221,7 @@ TEST_F(Controls, AShotHitsDropsInFramesFToF3) {
         rs.dropX[5] = 105;
         rs.dropY[5] = 90;
         keyState.spaceDown = frame == 0 ? 1 : 0;
-        runFrame(rs);
+        checkedFrame(rs);
         if (rs.dropY[5] == 0) hits.push_back(frame);
     }
     EXPECT_EQ(hits, (std::vector<int>{0, 1, 2, 3}));
@@ -360,9 +360,9 @@ TEST_F(Controls, SDAndCInOneFrameAreHandledInThatOrder) {
 }
 
 TEST_F(Controls, EscEndsTheRoundAfterTheFrameWithoutAScore) {
-    EXPECT_FALSE(runFrame(rs));
+    EXPECT_FALSE(checkedFrame(rs));
     hold(kKeyEsc);
-    EXPECT_TRUE(runFrame(rs));
+    EXPECT_TRUE(checkedFrame(rs));
     EXPECT_FALSE(rs.roundOver);
     EXPECT_EQ(spritePixels(VisiblePage, Sprite::ScoreLabel), 0);
     EXPECT_GT(spritePixels(VisiblePage, Sprite::RowMarker), 0) << "the frame ran to its end";

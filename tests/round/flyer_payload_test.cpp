@@ -69,7 +69,7 @@ int releaseFrame(RoundTest& t, RoundState& rs, int16_t payloadX) {
     rs.spawnOdds = 1;
     rs.payloadX = payloadX;
     for (int frame = 0; frame < 60; ++frame) {
-        runFrame(rs);
+        checkedFrame(rs);
         if (rs.payloadY > 0) return frame;
     }
     (void)t;
@@ -192,13 +192,14 @@ std::set<int> payloadHitFrames(RoundState& rs) {
     rs.dropsReleased = 20;
     rs.flyerX = 200;
     rs.flyerY = 19;  // the Flyer is still crossing: no wave can be cleared
+    rs.flyerStep = 10;
     for (int frame = -1; frame <= 8; ++frame) {
         // After the Payload's fall (3 down, 5 to either side) it is at
         // (107, 92), inside the square of a Shot at (100, 100).
         rs.payloadX = 107;
         rs.payloadY = 89;
         keyState.spaceDown = frame == 0 ? 1 : 0;
-        runFrame(rs);
+        checkedFrame(rs);
         if (rs.payloadY == -2) hits.insert(frame);
     }
     return hits;

@@ -79,6 +79,12 @@ protected:
     HeadlessRun run;
 };
 
+// A name with a number after it ("f" 12 is "f12").
+std::string numbered(std::string prefix, long n) {
+    prefix += std::to_string(n);
+    return prefix;
+}
+
 // The script's lines in time order; lines of the same time keep their order.
 std::string sortedScript(const std::string& script) {
     std::vector<std::pair<double, std::string>> lines;
@@ -204,7 +210,7 @@ TEST_F(HeadlessRound, AHeldSpaceFiresEveryNineFramesWithThreeBurstFrames) {
     // Four frames up, from 155 to 135; the Shot bursts at (25, 135).
     for (int k = 5; k <= 15; ++k) {
         SCOPED_TRACE(k);
-        const Snapshot s = snap("f" + std::to_string(k));
+        const Snapshot s = snap(numbered("f", k));
         const int age = k >= 14 ? k - 14 : k - 5;
         EXPECT_EQ(spriteAt(s, Sprite::ShotFrame1, 25, 135), age == 0);
         EXPECT_EQ(spriteAt(s, Sprite::ShotFrame2, 25, 135), age == 1);
@@ -224,7 +230,7 @@ TEST_F(HeadlessRound, TheSideMarkersCycleOverNineRows) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const int start[] = {179, 172, 177, 175};
     for (int k = 1; k <= 10; ++k) {
-        const Snapshot s = snap("m" + std::to_string(k));
+        const Snapshot s = snap(numbered("m", k));
         for (int i = 0; i < 4; ++i) {
             // k rises from its start, 171 followed by 179.
             int y = start[i];
@@ -278,26 +284,26 @@ TEST_F(HeadlessRound, AFullRoundPlayedByAScript) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, sessionReport(round.score));
     for (size_t i = 0; i < round.checkpoints.size(); ++i) {
-        const Snapshot s = snap("c" + std::to_string(i));
+        const Snapshot s = snap(numbered("c", i));
         ASSERT_TRUE(s.ok);
         EXPECT_EQ(s.pixels, round.checkpoints[i].page0)
             << "checkpoint at tick " << round.checkpoints[i].tick;
     }
     for (size_t w = 0; w < round.tallies.size(); ++w) {
-        SCOPED_TRACE("wave " + std::to_string(w + 1));
+        SCOPED_TRACE(numbered("wave ", static_cast<long>(w) + 1));
         const WaveTally& t = round.tallies[w];
-        const Snapshot banner = snap("w" + std::to_string(w) + "_0");
+        const Snapshot banner = snap(numbered("w", w) + "_0");
         EXPECT_TRUE(spriteAt(banner, Sprite::WaveBanner, 60, 50));
         EXPECT_EQ(pixels(banner, Sprite::PlantsLabel), 0);
-        const Snapshot plants = snap("w" + std::to_string(w) + "_1");
+        const Snapshot plants = snap(numbered("w", w) + "_1");
         EXPECT_TRUE(spriteAt(plants, Sprite::PlantsLabel, 60, 100));
         EXPECT_EQ(digitsOnRow(plants, 100), t.plantTotal == 0 ? "" : std::to_string(t.plantTotal));
         EXPECT_EQ(pixels(plants, Sprite::ScoreLabel), 0);
-        const Snapshot score = snap("w" + std::to_string(w) + "_2");
+        const Snapshot score = snap(numbered("w", w) + "_2");
         EXPECT_TRUE(spriteAt(score, Sprite::WaveBanner, 60, 50));
         EXPECT_TRUE(spriteAt(score, Sprite::ScoreLabel, 60, 130));
         EXPECT_EQ(digitsOnRow(score, 130), std::to_string(t.score).substr(0, 4));
-        const Snapshot level = snap("w" + std::to_string(w) + "_3");
+        const Snapshot level = snap(numbered("w", w) + "_3");
         EXPECT_TRUE(spriteAt(level, Sprite::LevelLabel, 50, 50));
         EXPECT_EQ(pixels(level, Sprite::WaveBanner), 0) << "the level shows over the new backdrop";
         EXPECT_EQ(digitsOnRow(level, 50), std::to_string(t.level).substr(0, 2));

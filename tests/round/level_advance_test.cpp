@@ -56,7 +56,7 @@ TEST_F(LevelAdvance, TheWaveCannotClearBeforeTheFlyerHasClimbedOut) {
     rs.flyerStep = 1;
     int frames = 0;
     while (rs.level == 1 && frames < 100) {
-        runFrame(rs);
+        checkedFrame(rs);
         ++frames;
     }
     EXPECT_EQ(frames, 57) << "the Flyer reaches y 0 in its 57th step";
@@ -136,11 +136,11 @@ TEST_F(LevelAdvance, ALiveShotDoesNotCarryIntoTheNewWave) {
     rs.shotX = 100;
     rs.shotY = 100;
     keyState.spaceDown = 1;
-    runFrame(rs);  // clears the wave
+    checkedFrame(rs);  // clears the wave
     EXPECT_EQ(rs.level, 2);
     EXPECT_EQ(rs.shotPhase, 0);
     // The first frame of the new wave can fire at once.
-    runFrame(rs);
+    checkedFrame(rs);
     EXPECT_EQ(rs.shotPhase, 2);
     EXPECT_EQ(rs.shotX, rs.crosshairX);
 }
@@ -258,13 +258,13 @@ TEST_F(LevelAdvance, LosingTheLastColumnInTheClearingFrameTalliesThenLosesNextFr
     rs.score = 70;
     rs.dropX[12] = 200;  // lands on column 5 in this frame
     rs.dropY[12] = 193;
-    EXPECT_FALSE(runFrame(rs)) << "the tally clears the loss of this frame";
+    EXPECT_FALSE(checkedFrame(rs)) << "the tally clears the loss of this frame";
     EXPECT_EQ(rs.level, 2);
     EXPECT_EQ(rs.plantTotal, 0);
     EXPECT_EQ(rs.score, 70);
     EXPECT_EQ(rs.plantHeight[5], 0);
     EXPECT_FALSE(rs.roundOver);
-    EXPECT_TRUE(runFrame(rs)) << "lost in the first frame of the next wave";
+    EXPECT_TRUE(checkedFrame(rs)) << "lost in the first frame of the next wave";
     EXPECT_TRUE(rs.roundOver);
     EXPECT_EQ(rs.score, 70);
 }
@@ -273,7 +273,7 @@ TEST_F(LevelAdvance, ElevenSecondsPassBetweenTwoWaves) {
     session.soundOn = 2;
     rs = clearedWave();
     const uint32_t start = tick();
-    runFrame(rs);
+    checkedFrame(rs);
     EXPECT_EQ(tick(), start + 1 + 150 + 50) << "frame tick, three tally lines, the level";
 }
 

@@ -3,7 +3,9 @@
 #include "host/dos_files.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "round/frame_loop.h"
 #include "round/random.h"
+#include "round/state_check.h"
 #include "sound/tone_player.h"
 #include "support/fixture_pictures.h"
 
@@ -56,6 +58,12 @@ int spritePixels(const std::vector<uint8_t>& pixels, Sprite s) {
 
 int spritePixels(int16_t page, Sprite s) {
     return countColour(page, 0, kPageWidth - 1, 0, kPageHeight - 1, colourOf(s));
+}
+
+bool checkedFrame(RoundState& rs) {
+    const bool ends = runFrame(rs);
+    EXPECT_EQ(roundStateFaults(rs, session), "") << "after a frame";
+    return ends;
 }
 
 RoundState freshRound() {

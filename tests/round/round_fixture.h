@@ -50,6 +50,10 @@ int spritePixels(const std::vector<uint8_t>& pixels, Sprite s);
 // no Drop released and payloadX at 150; nothing drawn.
 RoundState freshRound();
 
+// One frame of the loop, then the range check of every field; true when the
+// round ends after it.
+bool checkedFrame(RoundState& rs);
+
 class RoundTest : public ::testing::Test {
 protected:
     void SetUp() override;

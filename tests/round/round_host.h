@@ -65,6 +65,9 @@ public:
         return false;
     }
 
+    // The speaker's stream is no longer rendered (a playing sound never ends).
+    void detachAudio() { renderer_ = nullptr; }
+
     void deliver() {
         while (!pendingBytes.empty()) {
             const uint8_t b = pendingBytes.front();
