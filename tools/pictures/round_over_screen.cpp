@@ -13,7 +13,13 @@ Canvas drawRoundOverScreen() {
     Surface s(canvas);
     verticalGradient(s, 0, 0, 319, 199, ramp::Night, 0.05, 0.95);
     Random rnd(0x0E4D);
-    for (int i = 0; i < 60; ++i) s.set(rnd.below(320), rnd.below(70), ramp::Grey[5 + rnd.below(5)]);
+    for (int i = 0; i < 60; ++i) {
+        // one draw per statement: the same stars whatever order a compiler
+        // evaluates arguments in
+        const int x = rnd.below(320);
+        const int y = rnd.below(70);
+        s.set(x, y, ramp::Grey[5 + rnd.below(5)]);
+    }
     drawGarden(s);
     // every column burns; smoke rises from each and drifts to the right,
     // thinning out as it climbs

@@ -114,8 +114,11 @@ void drawBurningPlant(Surface& s, int frame) {
     hline(s, 6, 18, h - 1, ramp::Grey[2]);
     hline(s, 7, 17, h - 2, ramp::Grey[3]);
     Random embers(0xB0 + frame);
-    for (int i = 0; i < 9; ++i)
-        s.set(9 + embers.below(7), 16 + embers.below(8), ramp::Fire[6 + embers.below(6)]);
+    for (int i = 0; i < 9; ++i) {
+        const int x = 9 + embers.below(7);
+        const int y = 16 + embers.below(8);
+        s.set(x, y, ramp::Fire[6 + embers.below(6)]);
+    }
 
     // Three tongues of flame that sway and change height from frame to frame.
     const double phase = (frame - 1) * 2.1;
