@@ -21,6 +21,10 @@ constexpr int16_t kFinalScoreWait = 50;
 
 }  // namespace
 
+// The 22 steps of a frame, numbered. Their order is the game: the Payload is
+// tested against the Shot of the previous frame (8) before a new one can be
+// fired (13), a Drop is shot at the place its move (6) took it to, and the
+// last frame of a lost round still shows the score (18) and the markers.
 bool runFrame(RoundState& rs) {
     waitTicks(1);                                       // 1
     copyPage(BackdropPage, WorkPage);                   // 2
