@@ -25,6 +25,15 @@ struct WrittenTick {
 
 constexpr size_t kMaxFractionDigits = 18;
 
+std::string quoted(std::string_view word) {
+    std::string q;
+    q.reserve(word.size() + 2);
+    q += '\'';
+    q += word;
+    q += '\'';
+    return q;
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseWrittenTick(std::string_view text, WrittenTick& tick, std::string& error) {
@@ -36,7 +45,7 @@ bool parseWrittenTick(std::string_view text, WrittenTick& tick, std::string& err
     for (char c : whole) ok = ok && isDigit(c);
     for (char c : fraction) ok = ok && isDigit(c);
     if (!ok) {
-        error = "'" + std::string(text) + "' is not a tick (a whole or decimal number)";
+        error = quoted(text) + " is not a tick (a whole or decimal number)";
         return false;
     }
     uint64_t value = 0;
@@ -102,8 +111,6 @@ bool parseAxis(std::string_view text, int16_t& axis) {
     axis = static_cast<int16_t>(value);
     return true;
 }
-
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 // Parses the words after the tick into `line`; on failure says why.
 bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, std::string& error) {

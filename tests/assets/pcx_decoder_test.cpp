@@ -72,8 +72,9 @@ TEST(PcxDecoder, CarriesRunsOverLineEndsAndSkipsEmptyRuns) {
     header[66] = 4;
     header[67] = 0;
     Bytes data = {0xC6, 7, 0xC0, 9, 0xC2, 3};
-    Bytes img = header;
-    img.insert(img.end(), data.begin(), data.end());
+    Bytes img(header.size() + data.size());
+    std::copy(header.begin(), header.end(), img.begin());
+    std::copy(data.begin(), data.end(), img.begin() + static_cast<long>(header.size()));
     const tools::PcxImage out = tools::decodePcx(img);
     ASSERT_TRUE(out.ok) << out.error;
     EXPECT_TRUE(out.runsCrossLines);

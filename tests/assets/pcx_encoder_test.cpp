@@ -125,7 +125,10 @@ TEST(PcxEncoder, ReadsBackThroughPcxtoppm) {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 37 + 11);
     for (int w : {33, 320}) {
         const Bytes pixels = awkwardPicture(w, 21);
-        const std::string path = (dir / ("w" + std::to_string(w) + ".pcx")).string();
+        std::string name = "w";
+        name += std::to_string(w);
+        name += ".pcx";
+        const std::string path = (dir / name).string();
         ASSERT_TRUE(tools::writePcxFile(path, w, 21, pixels.data(), palette.data()));
         const test::Ppm ppm = test::readWithPcxtoppm(path);
         ASSERT_TRUE(ppm.ok) << "pcxtoppm could not read " << path;

@@ -70,9 +70,9 @@ Bytes testPaletteComponents() {
 }
 
 Bytes paletteTrailer(const Bytes& components, uint8_t marker) {
-    Bytes t;
-    t.push_back(marker);
-    t.insert(t.end(), components.begin(), components.end());
+    Bytes t(components.size() + 1);
+    t[0] = marker;
+    std::copy(components.begin(), components.end(), t.begin() + 1);
     return t;
 }
 
