@@ -42,7 +42,7 @@ Canvas drawTitleScreen() {
     // The menu panel; the pointer's column (113 to 119) is on its dark inside.
     drawTextPanel(s, 96, 127, 236, 198);
     drawTextCentred(s, 166, 131, "8 2 or arrows to move", ramp::Grey[11], ramp::Night[0]);
-    drawTextCentred(s, 166, 140, "Space or Enter to choose", ramp::Grey[11], ramp::Night[0]);
+    drawTextCentred(s, 166, 140, "Enter to choose", ramp::Grey[11], ramp::Night[0]);
     hline(s, 100, 232, 151, ramp::Teal[5]);
     for (int i = 0; i < 4; ++i) {
         const int capTop = kFirstEntryBottom + kEntryStep * i - 7;
