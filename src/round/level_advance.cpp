@@ -47,19 +47,9 @@ void advanceLevel(RoundState& rs) {
     drawScore(rs);
     showTallyLine();
 
-    rs.roundOver = false;
-    rs.aimFrame = 1;
-    rs.shotPhase = 0;
+    resetWaveParts(rs);
     rs.shotX = -1;  // no Shot survives into the new wave
     rs.shotY = -1;
-    rs.dropColorPhase = 1;
-    rs.dropsReleased = 1;
-    rs.burnFrame = 1;
-    rs.flyerFrame = 1;
-    rs.flyerX = 265;
-    rs.flyerY = 1;
-    rs.flyerStep = 1;
-    rs.payloadY = 0;
     choosePayloadX(rs);  // not reseeded here
 
     // The ramp goes by the number of the wave just cleared.

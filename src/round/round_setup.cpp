@@ -22,20 +22,10 @@ void setupRound(RoundState& rs) {
     setVisualPage(VisiblePage);
     showPcxFile("vork_vol.001", 0);
 
-    rs.roundOver = false;
+    resetWaveParts(rs);
     rs.crosshairX = 25;
     rs.crosshairY = 155;
-    rs.aimFrame = 1;
-    rs.shotPhase = 0;
-    rs.dropColorPhase = 1;
-    rs.dropsReleased = 1;
-    rs.burnFrame = 1;
-    rs.flyerFrame = 1;
-    rs.flyerX = 265;
-    rs.flyerY = 1;
-    rs.flyerStep = 1;
     rs.score = 0;
-    rs.payloadY = 0;
     for (int i = 1; i <= kSideMarkerCount; ++i) rs.sideMarkerY[i] = kSideMarkerStart[i];
     rs.shotX = 0;
     rs.shotY = 0;
@@ -63,6 +53,20 @@ void setupRound(RoundState& rs) {
     releaseDrop(rs);
     composeBackdrop(rs);
     drawLevel(rs);
+}
+
+void resetWaveParts(RoundState& rs) {
+    rs.roundOver = false;
+    rs.aimFrame = 1;
+    rs.shotPhase = 0;
+    rs.dropColorPhase = 1;
+    rs.dropsReleased = 1;
+    rs.burnFrame = 1;
+    rs.flyerFrame = 1;
+    rs.flyerX = 265;
+    rs.flyerY = 1;
+    rs.flyerStep = 1;
+    rs.payloadY = 0;
 }
 
 void composeBackdrop(RoundState& rs) {

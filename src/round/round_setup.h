@@ -9,6 +9,11 @@ namespace vork {
 // places Drop 1, composes the backdrop and shows level 1.
 void setupRound(RoundState& rs);
 
+// Puts the wave's moving parts at their start: no Shot in play, Drop 1 to
+// come, the Flyer at (265, 1), the Payload waiting. The round's start and
+// every new wave share it; each then places the Shot and the rest itself.
+void resetWaveParts(RoundState& rs);
+
 // Redraws BackdropPage (ground and standing columns) and copies it to
 // WorkPage; BackdropPage stays the active page.
 void composeBackdrop(RoundState& rs);
