@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/virtual_clock.h"
-#include "png_reader.h"
+#include "support/snapshot.h"
 #include "support/temp_dir.h"
 
 namespace vork {
@@ -306,7 +306,7 @@ TEST_F(HeadlessHostTest, SnapWritesPageZeroThroughThePalette) {
     screen.palette[0] = 63;
     h->waitForTick(2);
 
-    const test::PalettePicture first = test::readPalettePng(dir / "first.png");
+    const test::Snapshot first = test::readSnapshot(dir / "first.png");
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.width, 320);
     EXPECT_EQ(first.height, 200);
@@ -326,7 +326,7 @@ TEST_F(HeadlessHostTest, SnapWritesPageZeroThroughThePalette) {
     EXPECT_EQ(first.palette[32][0], 130);
     EXPECT_EQ(first.palette[31][0], 125);
 
-    const test::PalettePicture second = test::readPalettePng(dir / "second.png");
+    const test::Snapshot second = test::readSnapshot(dir / "second.png");
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.at(0, 0), 200);
     EXPECT_EQ(second.palette[0][0], 255);
@@ -335,7 +335,7 @@ TEST_F(HeadlessHostTest, SnapWritesPageZeroThroughThePalette) {
 TEST_F(HeadlessHostTest, SnapBeforeTheScreenIsThereIsBlack) {
     auto h = make("0 snap early\n");
     h->poll();
-    const test::PalettePicture s = test::readPalettePng(dir / "early.png");
+    const test::Snapshot s = test::readSnapshot(dir / "early.png");
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(std::count(s.pixels.begin(), s.pixels.end(), 0), 320 * 200);
     ASSERT_EQ(s.palette.size(), 256u);

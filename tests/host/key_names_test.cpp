@@ -35,7 +35,11 @@ std::vector<KeyCase> allKeys() {
     for (const auto& row : rows)
         for (int i = 0; row.keys[i] != '\0'; ++i)
             single(std::string(1, row.keys[i]), static_cast<uint8_t>(row.first + i));
-    for (int f = 1; f <= 10; ++f) single("F" + std::to_string(f), static_cast<uint8_t>(0x3A + f));
+    for (int f = 1; f <= 10; ++f) {
+        std::string name = "F";
+        name += std::to_string(f);
+        single(name, static_cast<uint8_t>(0x3A + f));
+    }
 
     single("Esc", 0x01);
     single("Enter", 0x1C);
