@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the sound tests (the tone player and the audio stream that feeds it from
-# another thread) built with ThreadSanitizer. Any report fails the run. Every
-# whole-program run also checks the round's state after every frame.
+# The whole test suite and a short soak built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the sound tests (the tone player and the
+# audio stream that feeds it from another thread) built with ThreadSanitizer.
+# Any report fails the run. Every whole-program run also checks the round's
+# state after every frame.
 #
 #   scripts/sanitizers.sh [asan|tsan]...       both when none is named
 #
@@ -41,6 +42,10 @@ for which in "${wanted[@]}"; do
             configure "$dir" address,undefined
             cmake --build "$dir" -j"$jobs"
             ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+            echo "== a short soak under AddressSanitizer"
+            "$dir/tools/soak/vork_soak" --frames 50000 --seed 7 >"$dir/soak.log" ||
+                { cat "$dir/soak.log"; exit 1; }
+            sed -n '/^soak:/,$p' "$dir/soak.log"
             ;;
         tsan)
             dir=$root/build-tsan

@@ -7,8 +7,6 @@
 #include <stdexcept>
 
 #include "round/round_state.h"
-#include "round/session.h"
-#include "round/state_check.h"
 
 namespace vork::soak {
 
@@ -31,9 +29,8 @@ int16_t stickValue(std::mt19937& rng) {
 
 }  // namespace
 
-MonkeyHost::MonkeyHost(std::unique_ptr<Host> inner, uint32_t seed, int64_t frames,
-                       void (*onFrame)(int64_t))
-    : inner_(std::move(inner)), rng_(seed), frameTarget_(frames), onFrame_(onFrame) {
+MonkeyHost::MonkeyHost(std::unique_ptr<Host> inner, uint32_t seed)
+    : inner_(std::move(inner)), rng_(seed) {
     // Plugged in from the start, so that the stick steers too.
     stick_.attached = true;
     const auto add = [this](const char* name) {
@@ -65,119 +62,21 @@ void MonkeyHost::hold(const char* name, bool down) {
     for (uint8_t b : down ? k.press : k.release) handler_(b);
 }
 
-void MonkeyHost::releaseAll() {
-    for (Key& k : keys_) hold(k.name, false);
-    stick_.axisX = stick_.axisY = 0;
-    stick_.buttons = 0;
-}
-
 void MonkeyHost::waitForTick(uint32_t tick) {
-    if (releaseNext_) {
-        releaseAll();
-        releaseNext_ = false;
-    }
-    const bool oneTick = tick == inner_->ticks() + 1;
-    if (last_ == Call::OneTickWait) frameSinceMenu_ = roundSeen_ = true;
-    if (oneTick) {
-        // The top of a frame, or the first wait of the title menu; the next
-        // call tells which (the menu's is followed by a pass).
-        ++counts_.frames;
-        if (counts_.frames > frameTarget_) throw QuitRequest{};
-        if (roundSeen_) {
-            checkState();
-            if (onFrame_ != nullptr) onFrame_(counts_.frames);
-        }
-        // After a busy poll this may be the title menu's first wait: keys
-        // pressed now would choose in its first pass.
-        if (last_ == Call::Poll)
-            releaseAll();
-        else
-            frame();
-    }
-    last_ = oneTick ? Call::OneTickWait : Call::LongerWait;
+    polling_ = false;
+    if (tick == inner_->ticks() + 1) frame();
     inner_->waitForTick(tick);
 }
 
-void MonkeyHost::pass() {
-    if (last_ == Call::OneTickWait) --counts_.frames;  // that was the menu's own wait
-    if (last_ != Call::Pass) {
-        if (frameSinceMenu_) {
-            ++counts_.rounds;
-            if (roundState.payloadY == -1)
-                ++counts_.payloadLanded;
-            else if (roundState.roundOver)
-                ++counts_.plantsLost;
-            else
-                ++counts_.abandoned;
-        }
-        frameSinceMenu_ = false;
-        menuPasses_ = 0;
-        menuPlan_ = chance(6) ? pick(1, 3) : 0;
-    }
-    last_ = Call::Pass;
-    menuPass();
-    inner_->pass();
-}
-
 void MonkeyHost::poll() {
-    if (releaseNext_) {
-        releaseAll();
-        releaseNext_ = false;
-    }
-    if (last_ == Call::OneTickWait) frameSinceMenu_ = roundSeen_ = true;
-    if (last_ != Call::Poll) pollTurns_ = pick(1, 3000);
-    last_ = Call::Poll;
-    pollTurn();
-    inner_->poll();
-}
-
-void MonkeyHost::checkState() {
-    ++counts_.stateChecks;
-    const std::string faults = roundStateFaults(roundState, session);
-    if (!faults.empty()) {
-        if (counts_.stateFaults == 0)
-            counts_.firstFault = "frame " + std::to_string(counts_.frames) + ":\n" + faults;
-        ++counts_.stateFaults;
-    }
-    if (roundState.level > lastLevel_ && lastLevel_ > 0) counts_.wavesCleared += 1;
-    lastLevel_ = roundState.level;
-    counts_.highestLevel = std::max<int>(counts_.highestLevel, roundState.level);
-}
-
-// Title menu passes (and the dissolves): wait a little, sometimes walk the
-// pointer down, then choose with keypad 8 held.
-void MonkeyHost::menuPass() {
-    ++menuPasses_;
-    if (menuPasses_ == 1) {
-        releaseAll();
-        // Unplugged in the menu: after a recalibration off centre, a stick at
-        // rest can read as Down, which would cancel keypad 8.
-        stick_.attached = false;
-    }
-    const int walkFrom = 3;
-    if (menuPlan_ > 0 && menuPasses_ >= walkFrom && menuPasses_ < walkFrom + menuPlan_) {
-        hold("KP2", true);
-        return;
-    }
-    hold("KP2", false);
-    if (menuPasses_ > walkFrom + 4 && chance(8)) {
-        hold("KP8", true);
-        hold(chance(3) ? "Enter" : "Space", true);
-        releaseNext_ = true;
-    }
-}
-
-// Busy polls: an information screen, a recalibration, the end of a sound.
-// Space comes after a while; nothing else that chooses is held.
-void MonkeyHost::pollTurn() {
-    hold("KP2", false);
-    hold("Enter", false);
-    stick_.buttons = 0;
+    if (!polling_) pollTurns_ = pick(1, 3000);
+    polling_ = true;
     if (--pollTurns_ == 0) hold("Space", true);
     if (pollTurns_ < -40) {
         hold("Space", false);
         pollTurns_ = pick(1, 3000);
     }
+    inner_->poll();
 }
 
 void MonkeyHost::frame() {
@@ -187,8 +86,7 @@ void MonkeyHost::frame() {
     if (chance(3000)) hold("D", true);
     if (chance(6000)) hold("C", true);
     if (chance(40000)) hold("Esc", true);
-    if (chance(30000)) stickPlugged_ = !stickPlugged_;
-    stick_.attached = stickPlugged_;
+    if (chance(30000)) stick_.attached = !stick_.attached;
 
     if (--intentFrames_ <= 0) {
         intentFrames_ = pick(1, 12);

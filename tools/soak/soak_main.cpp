@@ -1,21 +1,25 @@
-// The soak: the whole program, headless, played by the monkey for a given
-// number of frames, with the round's state checked after every frame and the
-// process's memory watched. Ends through the game's own quit path.
+// The soak: rounds played one after another by the monkey on the headless
+// host, between the game's own start-up and its quit path, with the round's
+// state checked after every frame and the process's memory watched.
 //
 //   vork_soak [--frames N] [--seed S] [--data DIR] [--word WORD]
 //
 // Exit code 0 when every check held, 1 when one did not, 2 on a bad option.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "host/dos_files.h"
 #include "host/headless_host.h"
 #include "memory_use.h"
 #include "monkey_host.h"
+#include "round/frame_loop.h"
+#include "round/round_end.h"
+#include "round/round_setup.h"
+#include "round/round_state.h"
 #include "round/session.h"
 #include "round/state_check.h"
 #include "shell/program.h"
@@ -31,32 +35,86 @@ using namespace vork;
 // Memory is sampled this often, from the first sample on (by then the first
 // rounds have run and everything the game keeps has been made).
 constexpr int64_t kSampleEvery = 20000;
-// What the heap may grow by without counting as growth: the C library's own
-// buffers come and go.
+// What the heap may grow by without counting as growth.
 constexpr int64_t kHeapSlack = 16 * 1024;
 constexpr int64_t kResidentSlack = 1024 * 1024;
 
+struct Counts {
+    int64_t frames = 0;
+    int64_t rounds = 0;
+    int64_t payloadLanded = 0, plantsLost = 0, abandoned = 0;  // how the rounds ended
+    int64_t wavesCleared = 0;
+    int highestLevel = 0;
+    int highestDropSpeed = 0;
+    int64_t stateFaults = 0;
+    std::string firstFault;
+};
+
 struct Samples {
-    bool started = false;
+    int64_t count = 0;
     soak::MemoryUse first;
     soak::MemoryUse last;
     int64_t heapHighest = 0;
-    int64_t residentHighest = 0;
-    int64_t count = 0;
 };
+
+Counts counts;
 Samples samples;
 
-void onFrame(int64_t frame) {
-    if (frame % kSampleEvery != 0) return;
-    const soak::MemoryUse m = soak::memoryUse();
-    if (!samples.started) {
-        samples.first = m;
-        samples.started = true;
+void afterFrame(const RoundState& rs, int previousLevel) {
+    ++counts.frames;
+    const std::string faults = roundStateFaults(rs, session);
+    if (!faults.empty()) {
+        if (counts.stateFaults == 0)
+            counts.firstFault = "frame " + std::to_string(counts.frames) + ":\n" + faults;
+        ++counts.stateFaults;
     }
-    samples.last = m;
-    samples.heapHighest = std::max(samples.heapHighest, m.heapInUse);
-    samples.residentHighest = std::max(samples.residentHighest, m.resident);
-    ++samples.count;
+    if (rs.level > previousLevel) ++counts.wavesCleared;
+    counts.highestLevel = std::max<int>(counts.highestLevel, rs.level);
+    counts.highestDropSpeed = std::max<int>(counts.highestDropSpeed, rs.dropSpeed);
+    if (counts.frames % kSampleEvery == 0) {
+        const soak::MemoryUse m = soak::memoryUse();
+        if (samples.count++ == 0) samples.first = m;
+        samples.last = m;
+        samples.heapHighest = std::max(samples.heapHighest, m.heapInUse);
+    }
+}
+
+// One round as the title menu's first entry plays it, frame by frame.
+void playOneRound() {
+    RoundState& rs = roundState;
+    setupRound(rs);
+    for (;;) {
+        const int level = rs.level;
+        const bool ends = runFrame(rs);
+        afterFrame(rs, level);
+        if (ends) break;
+    }
+    endRound(rs);
+    ++counts.rounds;
+    if (rs.payloadY == -1)
+        ++counts.payloadLanded;
+    else if (rs.roundOver)
+        ++counts.plantsLost;
+    else
+        ++counts.abandoned;
+}
+
+// Start-up, rounds until the frames are done, and the quit path, the way
+// runProgram does it; a signal or a closed window also ends in the quit.
+int play(int64_t frames) {
+    int exitCode = 0;
+    try {
+        try {
+            startUp();
+            while (counts.frames < frames) playOneRound();
+            shutdown();
+        } catch (const QuitRequest&) {
+            shutdown();
+        }
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    return exitCode;
 }
 
 bool numberArg(const char* text, long long& out) {
@@ -94,13 +152,6 @@ int main(int argc, char** argv) {
         ++i;
     }
 
-    // The game's own check after every frame, on top of the monkey's.
-    setenv("VORK_CHECK_STATE", "1", 1);
-    if (!stateCheckingOn()) {
-        std::fprintf(stderr, "vork_soak: the round's state check is not on\n");
-        return 1;
-    }
-
     DosDirectories dirs;
     dirs.current = data;
     dirs.driveC = dirs.current.parent_path();
@@ -115,41 +166,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vork_soak: %s\n", error.c_str());
         return 1;
     }
-    soak::MonkeyHost monkey(std::move(headless), static_cast<uint32_t>(seed), frames, &onFrame);
+    soak::MonkeyHost monkey(std::move(headless), static_cast<uint32_t>(seed));
 
     const auto started = std::chrono::steady_clock::now();
     setHost(&monkey);
-    const int exitCode = runProgram();
+    const int exitCode = play(frames);
     const uint32_t ticks = monkey.ticks();
     setHost(nullptr);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    const soak::SoakCounts& c = monkey.counts();
     const int64_t heapGrowth = samples.last.heapInUse - samples.first.heapInUse;
     const int64_t residentGrowth = samples.last.resident - samples.first.resident;
+    const auto ll = [](int64_t v) { return static_cast<long long>(v); };
     std::printf("\nsoak: seed %lld, command word \"%s\"\n", seed, word.c_str());
-    std::printf("  frames          %lld in %lld rounds, %lld waves cleared, highest level %d\n",
-                static_cast<long long>(c.frames), static_cast<long long>(c.rounds),
-                static_cast<long long>(c.wavesCleared), c.highestLevel);
+    std::printf("  frames          %lld in %lld rounds, %lld waves cleared\n", ll(counts.frames),
+                ll(counts.rounds), ll(counts.wavesCleared));
     std::printf(
         "  rounds ended    %lld by the Payload landing, %lld with no column left, %lld "
         "with Esc\n",
-        static_cast<long long>(c.payloadLanded), static_cast<long long>(c.plantsLost),
-        static_cast<long long>(c.abandoned));
-    std::printf("  session best    %d\n", session.sessionBest);
+        ll(counts.payloadLanded), ll(counts.plantsLost), ll(counts.abandoned));
+    std::printf("  highest         level %d, drop speed %d, session best %d\n", counts.highestLevel,
+                counts.highestDropSpeed, session.sessionBest);
     std::printf("  game time       %.1f hours (%u ticks) in %.1f s: %.0f frames/s\n",
-                ticks * 65536.0 / 1193182.0 / 3600.0, ticks, seconds, c.frames / seconds);
-    std::printf("  state checks    %lld, faults %lld\n", static_cast<long long>(c.stateChecks),
-                static_cast<long long>(c.stateFaults));
+                ticks * 65536.0 / 1193182.0 / 3600.0, ticks, seconds, counts.frames / seconds);
+    std::printf("  state checks    %lld, after every frame; faults %lld\n", ll(counts.frames),
+                ll(counts.stateFaults));
     std::printf(
         "  heap in use     %.3f MiB at frame %lld, %.3f MiB at the end (%+lld bytes), "
         "highest %.3f MiB\n",
-        mib(samples.first.heapInUse), static_cast<long long>(kSampleEvery),
-        mib(samples.last.heapInUse), static_cast<long long>(heapGrowth), mib(samples.heapHighest));
+        mib(samples.first.heapInUse), ll(kSampleEvery), mib(samples.last.heapInUse), ll(heapGrowth),
+        mib(samples.heapHighest));
     std::printf("  resident        %.1f MiB at frame %lld, %.1f MiB at the end, peak %.1f MiB\n",
-                mib(samples.first.resident), static_cast<long long>(kSampleEvery),
-                mib(samples.last.resident), mib(soak::peakResident()));
+                mib(samples.first.resident), ll(kSampleEvery), mib(samples.last.resident),
+                mib(soak::peakResident()));
 
     bool ok = true;
     const auto failed = [&ok](const std::string& why) {
@@ -157,8 +207,8 @@ int main(int argc, char** argv) {
         ok = false;
     };
     if (exitCode != 0) failed("the program ended with exit code " + std::to_string(exitCode));
-    if (c.frames < frames) failed("the program ended before the last frame");
-    if (c.stateFaults > 0) failed("the round's state left its values at " + c.firstFault);
+    if (counts.frames < frames) failed("the program ended before the last frame");
+    if (counts.stateFaults > 0) failed("the round's state left its values at " + counts.firstFault);
     if (samples.count >= 2 && heapGrowth > kHeapSlack) failed("the heap grew");
     if (samples.count >= 2 && residentGrowth > kResidentSlack) failed("the resident set grew");
     if (ok) std::printf("soak: passed\n");
