@@ -1,6 +1,7 @@
 #include "memory_use.h"
 
 #include <malloc.h>
+#include <stddef.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,7 +17,8 @@
 #endif
 
 #ifdef VORK_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizers' allocator (GCC's headers do not declare it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace vork::soak {
@@ -48,5 +50,13 @@ MemoryUse memoryUse() {
 }
 
 int64_t peakResident() { return statusKilobytes("VmHWM"); }
+
+bool residentShowsGrowth() {
+#ifdef VORK_SOAK_ASAN
+    return false;
+#else
+    return true;
+#endif
+}
 
 }  // namespace vork::soak

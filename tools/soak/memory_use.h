@@ -14,4 +14,8 @@ MemoryUse memoryUse();
 // The highest resident set size of the run so far.
 int64_t peakResident();
 
+// Whether the resident set says anything about growth: not under
+// AddressSanitizer, which holds freed memory back in quarantine.
+bool residentShowsGrowth();
+
 }  // namespace vork::soak

@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
     if (counts.frames < frames) failed("the program ended before the last frame");
     if (counts.stateFaults > 0) failed("the round's state left its values at " + counts.firstFault);
     if (samples.count >= 2 && heapGrowth > kHeapSlack) failed("the heap grew");
-    if (samples.count >= 2 && residentGrowth > kResidentSlack) failed("the resident set grew");
+    if (samples.count >= 2 && soak::residentShowsGrowth() && residentGrowth > kResidentSlack)
+        failed("the resident set grew");
     if (ok) std::printf("soak: passed\n");
     return ok ? 0 : 1;
 }
