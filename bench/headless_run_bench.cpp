@@ -44,8 +44,13 @@ void BM_HeadlessFrames(benchmark::State& state) {
         // Rounds take about 1.5 ticks for each frame they run.
         std::FILE* f = std::fopen(script.c_str(), "w");
         const std::string text = playScript(kFrames * 2);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        const bool written =
+            f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (f != nullptr) std::fclose(f);
+        if (!written) {
+            state.SkipWithError("cannot write the script");
+            return;
+        }
     }
     int64_t frames = 0;
     int64_t rounds = 0;

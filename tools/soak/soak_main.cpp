@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     long long seed = 1;
     std::string data = VORK_BUILD_DATA_DIR;
     static std::string word;
-    for (int i = 1; i < argc; ++i) {
+    // Options come in pairs: a name and its value.
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         long long n = 0;
@@ -149,7 +150,6 @@ int main(int argc, char** argv) {
                          argv[0]);
             return 2;
         }
-        ++i;
     }
 
     DosDirectories dirs;
