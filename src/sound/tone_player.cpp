@@ -1,5 +1,6 @@
 #include "sound/tone_player.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "host/host.h"
@@ -156,6 +157,14 @@ int16_t stopTones() {
 }
 
 void renderTones(int16_t* samples, int count) {
+    // Idle, the whole chunk is silence: one look at the state does for all of
+    // it. A request made while the chunk is rendered is taken up by the next
+    // one, as it would be anyway once this burst of samples is done.
+    if ((playState.load(std::memory_order_acquire) & kPlayingBit) == 0) {
+        voice.active = false;
+        std::fill(samples, samples + count, int16_t{0});
+        return;
+    }
     for (int i = 0; i < count; ++i) samples[i] = nextSample();
 }
 
