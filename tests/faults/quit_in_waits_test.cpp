@@ -28,20 +28,12 @@ using test::HeadlessRun;
 using test::RunResult;
 using test::Snapshot;
 
-constexpr uint8_t kSplashColour = 40;
-constexpr uint8_t kTitleColour = 60;
-constexpr uint8_t kInfoAColour = 70;
-constexpr uint8_t kRoundOverColour = 90;
+using test::kInfoAColour;
+using test::kRoundOverColour;
+using test::kSplashColour;
+using test::kTitleColour;
 
 uint8_t colourOf(Sprite s) { return test::blockColour(static_cast<int>(s)); }
-
-void writePictures(const std::filesystem::path& dir) {
-    test::writeSolidPicture(dir / "vork_vol.000", kSplashColour);
-    test::writeBlockSheet(dir / "vork_vol.001");
-    test::writeSolidPicture(dir / "vork_vol.002", kInfoAColour);
-    test::writeSolidPicture(dir / "vork_vol.003", kTitleColour);
-    test::writeSolidPicture(dir / "vork_vol.004", kRoundOverColour);
-}
 
 // The menu is up from tick 117; Space at 130 starts a round, which shows its
 // level number until about tick 181 and then runs a frame per tick.
@@ -87,7 +79,7 @@ class QuitInWait : public ::testing::TestWithParam<Wait> {};
 TEST_P(QuitInWait, ClosingTheWindowTakesTheQuitPath) {
     const Wait& w = GetParam();
     HeadlessRun run;
-    writePictures(run.dataDir());
+    test::writeFixtureSet(run.dataDir());
     // The snap comes first in the file, so it shows the moment of the quit.
     const RunResult r = run.run(w.script + w.at + " snap there\n" + w.at + " quit\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -103,7 +95,7 @@ TEST_P(QuitInWait, SignalsTakeTheQuitPath) {
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         HeadlessRun run;
-        writePictures(run.dataDir());
+        test::writeFixtureSet(run.dataDir());
         const std::filesystem::path fifo = run.snap("park");
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         const std::filesystem::path script = run.dataDir().parent_path() / "script.txt";

@@ -21,10 +21,10 @@ using test::RunResult;
 using test::sessionReport;
 using test::Snapshot;
 
-constexpr int kSplashColour = 40;
-constexpr int kTitleColour = 60;
-constexpr int kInfoAColour = 70;
-constexpr int kInfoBColour = 80;
+using test::kInfoAColour;
+using test::kInfoBColour;
+using test::kSplashColour;
+using test::kTitleColour;
 
 const uint8_t kPointerColour = test::blockColour(static_cast<int>(Sprite::MenuPointer));
 
@@ -32,14 +32,6 @@ const uint8_t kPointerColour = test::blockColour(static_cast<int>(Sprite::MenuPo
 std::string quitAt(int tick) {
     return std::to_string(tick) + " down KP2\n" + std::to_string(tick + 2) + " up KP2\n" +
            std::to_string(tick + 3) + " down Space\n";
-}
-
-void writeAllPictures(const HeadlessRun& run) {
-    test::writeSolidPicture(run.dataDir() / "vork_vol.000", kSplashColour);
-    test::writeBlockSheet(run.dataDir() / "vork_vol.001");
-    test::writeSolidPicture(run.dataDir() / "vork_vol.002", kInfoAColour);
-    test::writeSolidPicture(run.dataDir() / "VORK_VOL.003", kTitleColour);  // any letter case
-    test::writeSolidPicture(run.dataDir() / "vork_vol.005", kInfoBColour);
 }
 
 // Rows of the pointer drawn at `menuY`, checked against the title around it.
@@ -67,7 +59,9 @@ TEST(StartAndQuit, WithNoFilesAtAllTheScreensAreBlackAndQuitReportsZero) {
 
 TEST(StartAndQuit, SplashAndTitleDissolveInThenTheMenuShowsThePointer) {
     HeadlessRun run;
-    writeAllPictures(run);
+    test::writeFixtureSet(run.dataDir());
+    // DOS names ignore letter case.
+    std::filesystem::rename(run.dataDir() / "vork_vol.003", run.dataDir() / "VORK_VOL.003");
     RunResult r = run.run(
         "5 snap splash_dissolving\n"
         "50 snap splash\n"
@@ -104,7 +98,7 @@ TEST(StartAndQuit, SplashAndTitleDissolveInThenTheMenuShowsThePointer) {
 
 TEST(TitleMenu, PointerMovesWithTheKeypadAndStopsAtItsLimits) {
     HeadlessRun run;
-    writeAllPictures(run);
+    test::writeFixtureSet(run.dataDir());
     RunResult r = run.run(
         "120 down KP2\n"
         "123 snap held_down\n"
@@ -127,7 +121,7 @@ TEST(TitleMenu, PointerMovesWithTheKeypadAndStopsAtItsLimits) {
 
 TEST(TitleMenu, InformationScreensShowUntilSpaceAndTheMenuStartsAfresh) {
     HeadlessRun run;
-    writeAllPictures(run);
+    test::writeFixtureSet(run.dataDir());
     // Keypad 2 held across exactly one pass start (125.3229) moves one entry.
     RunResult r = run.run(
         "125.1 down KP2\n"
@@ -168,7 +162,7 @@ TEST(StartAndQuit, ClosingTheWindowDuringAnyWaitTakesTheQuitPath) {
                                "125 quit\n",                     // menu passes
                                "126 down Enter\n127 quit\n"}) {  // an information screen
         HeadlessRun run;
-        writeAllPictures(run);
+        test::writeFixtureSet(run.dataDir());
         RunResult r = run.run(script);
         EXPECT_EQ(r.exitCode, 0) << script << r.err;
         EXPECT_EQ(r.out, sessionReport(0)) << script;
@@ -193,7 +187,7 @@ TEST(StartAndQuit, SameScriptGivesTheSameOutputByteForByte) {
     std::string first;
     for (int i = 0; i < 2; ++i) {
         HeadlessRun run;
-        writeAllPictures(run);
+        test::writeFixtureSet(run.dataDir());
         RunResult r = run.run("7 snap s\n" + quitAt(130));
         ASSERT_EQ(r.exitCode, 0);
         const std::string png = test::readTextFile(run.snap("s"));

@@ -44,4 +44,13 @@ void writeBlockSheet(const std::filesystem::path& path) {
     writePicture(path, pixels);
 }
 
+void writeFixtureSet(const std::filesystem::path& dataDir) {
+    writeSolidPicture(dataDir / "vork_vol.000", kSplashColour);
+    writeBlockSheet(dataDir / "vork_vol.001");
+    writeSolidPicture(dataDir / "vork_vol.002", kInfoAColour);
+    writeSolidPicture(dataDir / "vork_vol.003", kTitleColour);
+    writeSolidPicture(dataDir / "vork_vol.004", kRoundOverColour);
+    writeSolidPicture(dataDir / "vork_vol.005", kInfoBColour);
+}
+
 }  // namespace vork::test

@@ -18,4 +18,13 @@ void writePicture(const std::filesystem::path& path, const std::vector<uint8_t>&
 void writeBlockSheet(const std::filesystem::path& path);
 uint8_t blockColour(int spriteIndex);
 
+// The fixture set: the block sheet and every screen in one solid colour of
+// its own, so a snapshot tells at a glance which screen is up.
+constexpr uint8_t kSplashColour = 40;
+constexpr uint8_t kTitleColour = 60;
+constexpr uint8_t kInfoAColour = 70;
+constexpr uint8_t kInfoBColour = 80;
+constexpr uint8_t kRoundOverColour = 90;
+void writeFixtureSet(const std::filesystem::path& dataDir);
+
 }  // namespace vork::test
