@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that vork needs are installed: as root it
 # installs the missing ones, otherwise it prints the command that would.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test, or scripts/deps.sh packages NAME...
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 test_packages=(googletest libgtest-dev netpbm clang libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool)
 
-wanted=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  packages) shift; wanted=("$@") ;;
+  *) echo "usage: $0 build|test|packages NAME..." >&2; exit 2 ;;
+esac
+[ ${#wanted[@]} -eq 0 ] && exit 0
 
 missing=()
 for pkg in "${wanted[@]}"; do
