@@ -1,6 +1,10 @@
 #include "host/sdl/presenter.h"
 
+#include <SDL_opengl.h>
+
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace vork::sdl {
 
@@ -17,6 +21,18 @@ SDL_Rect pictureRect(int windowWidth, int windowHeight) {
     return r;
 }
 
+bool rendersInSoftware(const char* rendererName, const char* glRenderer) {
+    if (rendererName != nullptr && SDL_strcasecmp(rendererName, "software") == 0) return true;
+    if (glRenderer == nullptr) return false;
+    std::string name(glRenderer);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // swrast calls itself "Software Rasterizer".
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (name.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool Presenter::open(bool fullscreen, int scale) {
     close();
     if (scale < 1) scale = 1;
@@ -29,6 +45,40 @@ bool Presenter::open(bool fullscreen, int scale) {
 
     // Sharp pixels: nearest-neighbour scaling for the texture made below.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A window surface is plain memory handed to the window system, not a
+    // texture of yet another renderer behind SDL's back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!openRenderer()) {
+        close();
+        return false;
+    }
+    if (softwareRenderer()) {
+        // A software rasteriser has no retrace to wait for, and clearing and
+        // filling the whole window with a textured quad on the CPU costs many
+        // times what scaling the picture ourselves into the window surface
+        // does. SDL allows no renderer on a window that uses its surface.
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        vsync_ = false;
+        onSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+        if (!onSurface_ && !openRenderer()) {
+            close();
+            return false;
+        }
+    }
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    readRefreshRate();
+    uploaded_ = false;
+    pending_ = true;
+    redraw_ = true;
+    repaint_ = true;
+    allowedAt_ = WallClock::time_point::min();
+    return true;
+}
+
+bool Presenter::openRenderer() {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -36,26 +86,38 @@ bool Presenter::open(bool fullscreen, int scale) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
     }
-    if (texture_ == nullptr) {
-        close();
-        return false;
-    }
+    if (texture_ == nullptr) return false;
     SDL_RendererInfo info;
     vsync_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    readRefreshRate();
-    uploaded_ = false;
-    pending_ = true;
-    redraw_ = true;
-    allowedAt_ = WallClock::time_point::min();
     return true;
+}
+
+bool Presenter::softwareRenderer() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    const char* glRenderer = nullptr;
+    // The GL renderers leave their context current on the window once made.
+    if ((std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0) &&
+        SDL_GL_GetCurrentWindow() == window_ && SDL_GL_GetCurrentContext() != nullptr) {
+        using GetString = const GLubyte*(APIENTRY*)(GLenum);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (getString != nullptr)
+            glRenderer = reinterpret_cast<const char*>(getString(GL_RENDERER));
+    }
+    return rendersInSoftware(info.name, glRenderer);
 }
 
 void Presenter::close() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+    onSurface_ = false;
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -85,8 +147,19 @@ void Presenter::presentIfDue(WallClock::time_point now) {
         allowedAt_ = now + refresh_;
         return;
     }
-    if (changed) upload();
-    draw();
+    if (changed) {
+        remember();
+        if (onSurface_) {
+            uploaded_ = true;
+        } else {
+            upload();
+        }
+    }
+    if (onSurface_) {
+        drawOnSurface(changed);
+    } else {
+        draw();
+    }
     // With vsync the present itself waits for the retrace; asking again a
     // little before the next one keeps one present per refresh without
     // missing every other retrace. Without vsync the full period is kept.
@@ -94,9 +167,12 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     allowedAt_ = after + (vsync_ ? refresh_ * 3 / 4 : refresh_);
 }
 
-void Presenter::upload() {
+void Presenter::remember() {
     std::memcpy(shownPage_.data(), page0_, kPicturePixels);
     std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
+}
+
+void Presenter::upload() {
     uint32_t colour[256];
     for (int i = 0; i < 256; ++i) {
         colour[i] = 0xFF000000u | (uint32_t{expandComponent(shownPalette_[i * 3])} << 16) |
@@ -129,6 +205,56 @@ void Presenter::draw() {
     redraw_ = false;
 }
 
+void Presenter::drawOnSurface(bool changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;  // redraw_ stays set: try again next refresh
+    const bool whole = repaint_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    if (whole) {
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        pictureRect_ = pictureRect(surface->w, surface->h);
+        if (map_.column.size() != static_cast<size_t>(pictureRect_.w) ||
+            map_.row.size() != static_cast<size_t>(pictureRect_.h)) {
+            map_ = scaleMap(pictureRect_.w, pictureRect_.h);
+        }
+        if (shadow_ != nullptr && (shadow_->w != pictureRect_.w || shadow_->h != pictureRect_.h)) {
+            SDL_FreeSurface(shadow_);
+            shadow_ = nullptr;
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
+    if (drawPicture) {
+        // Scaling writes 32-bit pixels; any other surface gets them converted.
+        SDL_Surface* target = surface;
+        if (surface->format->BytesPerPixel != 4) {
+            if (shadow_ == nullptr) {
+                shadow_ = SDL_CreateRGBSurfaceWithFormat(0, pictureRect_.w, pictureRect_.h, 32,
+                                                         SDL_PIXELFORMAT_RGB888);
+            }
+            target = shadow_;
+        }
+        if (target != nullptr && SDL_LockSurface(target) == 0) {
+            const ColourTable colours = colourTable(shownPalette_.data(), target->format);
+            const bool direct = target == surface;
+            scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
+                         direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0);
+            SDL_UnlockSurface(target);
+            if (!direct) {
+                SDL_Rect to = pictureRect_;
+                SDL_BlitSurface(shadow_, nullptr, surface, &to);
+            }
+        }
+    }
+    if (whole || redraw_) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (drawPicture) {
+        SDL_UpdateWindowSurfaceRects(window_, &pictureRect_, 1);
+    }
+    repaint_ = false;
+    redraw_ = false;
+}
+
 void Presenter::readRefreshRate() {
     SDL_DisplayMode mode;
     int hz = 60;
@@ -146,12 +272,15 @@ void Presenter::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             readRefreshRate();
             break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+            repaint_ = true;
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
             redraw_ = true;
             break;
         default:
@@ -163,6 +292,7 @@ void Presenter::invalidate() {
     uploaded_ = false;
     pending_ = true;
     redraw_ = true;
+    repaint_ = true;
 }
 
 void Presenter::toggleFullscreen() {
@@ -172,6 +302,7 @@ void Presenter::toggleFullscreen() {
         SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     }
     redraw_ = true;
+    repaint_ = true;
 }
 
 }  // namespace vork::sdl

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
 
 namespace vork::sdl {
@@ -26,6 +27,11 @@ constexpr uint8_t expandComponent(uint8_t c) {
     return static_cast<uint8_t>((c << 2) | (c >> 4));
 }
 
+// Whether a renderer draws on the CPU: SDL's own "software" renderer, or an
+// OpenGL one whose GL_RENDERER string (null when not known) names Mesa's
+// llvmpipe, softpipe or swrast.
+bool rendersInSoftware(const char* rendererName, const char* glRenderer);
+
 class Presenter {
 public:
     Presenter() = default;
@@ -36,7 +42,10 @@ public:
     // Video must be initialised. False when no window or renderer can be made.
     bool open(bool fullscreen, int scale);
     void close();
-    bool isOpen() const { return renderer_ != nullptr; }
+    bool isOpen() const { return window_ != nullptr && (renderer_ != nullptr || onSurface_); }
+    // True when the picture is drawn by us into the window surface rather
+    // than by a renderer.
+    bool drawsOnSurface() const { return onSurface_; }
 
     void attach(const uint8_t* page0, const uint8_t* palette);
 
@@ -59,15 +68,28 @@ public:
     void toggleFullscreen();
 
 private:
+    bool openRenderer();
+    bool softwareRenderer() const;
     bool pictureChanged() const;
+    void remember();
     void upload();
     void draw();
+    void drawOnSurface(bool changed);
     void readRefreshRate();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool vsync_ = false;
+
+    // The window surface path, for renderers that draw on the CPU anyway.
+    bool onSurface_ = false;
+    bool repaint_ = true;  // bars and picture both, as after a size change
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    SDL_Rect pictureRect_{0, 0, 0, 0};
+    ScaleMap map_;
+    SDL_Surface* shadow_ = nullptr;  // 32-bit stand-in when the surface is not
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;

@@ -1,0 +1,55 @@
+#include "host/sdl/surface_picture.h"
+
+#include <cstring>
+
+#include "host/sdl/presenter.h"
+
+namespace vork::sdl {
+
+ScaleMap scaleMap(int width, int height) {
+    ScaleMap map;
+    if (width <= 0 || height <= 0) return map;
+    map.column.resize(static_cast<size_t>(width));
+    map.row.resize(static_cast<size_t>(height));
+    for (int x = 0; x < width; ++x) {
+        map.column[x] = static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
+    }
+    for (int y = 0; y < height; ++y) {
+        map.row[y] = static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
+    }
+    return map;
+}
+
+ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
+    ColourTable table{};
+    for (int i = 0; i < 256; ++i) {
+        table[i] =
+            SDL_MapRGB(format, expandComponent(palette[i * 3]), expandComponent(palette[i * 3 + 1]),
+                       expandComponent(palette[i * 3 + 2]));
+    }
+    return table;
+}
+
+void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMap& map,
+                  void* pixels, int pitch, int x, int y) {
+    const size_t width = map.column.size();
+    const size_t rowBytes = width * sizeof(uint32_t);
+    auto* base = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch +
+                 static_cast<ptrdiff_t>(x) * 4;
+    const uint32_t* built = nullptr;  // the last row built, and the picture row it shows
+    int builtFrom = -1;
+    for (size_t outY = 0; outY < map.row.size(); ++outY) {
+        auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(outY) * pitch);
+        const int from = map.row[outY];
+        if (from == builtFrom) {
+            std::memcpy(out, built, rowBytes);
+            continue;
+        }
+        const uint8_t* source = page + from * kPictureWidth;
+        for (size_t outX = 0; outX < width; ++outX) out[outX] = colours[source[map.column[outX]]];
+        built = out;
+        builtFrom = from;
+    }
+}
+
+}  // namespace vork::sdl

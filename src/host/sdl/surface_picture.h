@@ -1,0 +1,37 @@
+// Drawing the 320 x 200 picture ourselves into a 32-bit window surface:
+// nearest-neighbour scaling through a colour table made once per palette.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vork::sdl {
+
+// The source pixel that output pixel `out` of `outSize` shows when `srcSize`
+// pixels are stretched over them: the one under the output pixel's centre,
+// as a GPU's nearest-neighbour sampling picks it.
+constexpr int sourceIndex(int out, int outSize, int srcSize) {
+    return static_cast<int>((int64_t{2} * out + 1) * srcSize / (int64_t{2} * outSize));
+}
+
+// For each output column and row of a rectangle, the picture column and row.
+struct ScaleMap {
+    std::vector<uint16_t> column;
+    std::vector<uint16_t> row;
+};
+ScaleMap scaleMap(int width, int height);
+
+// The 256 palette entries (6-bit components) as pixels of `format`.
+using ColourTable = std::array<uint32_t, 256>;
+ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format);
+
+// Draws the 320 x 200 `page` into 32-bit `pixels` (rows `pitch` bytes apart)
+// at (x, y), sized as `map` says. Only that rectangle is written. Each output
+// row is built once and copied to the rows that repeat it.
+void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMap& map,
+                  void* pixels, int pitch, int x, int y);
+
+}  // namespace vork::sdl
