@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "fresh_display.h"
 #include "support/fake_host.h"
 
 namespace vork {
@@ -37,15 +38,7 @@ TEST_F(DisplayOps, ResetClearsPagesAndStateButKeepsColours) {
     setTransparentColors(257);
     moveTo(4, 5);
     resetDisplay();
-    for (int p = 0; p < kPageCount; ++p)
-        for (int i = 0; i < kPageSize; ++i) ASSERT_EQ(display.page[p][i], 0) << p << " " << i;
-    EXPECT_EQ(display.state.activePage, 0);
-    EXPECT_EQ(display.state.visualPage, 0);
-    EXPECT_EQ(display.state.hiddenPage, 0);
-    EXPECT_EQ(display.state.currentColor, 0);
-    EXPECT_EQ(display.state.transparentMask, 0);
-    EXPECT_EQ(display.state.drawX, 0);
-    EXPECT_EQ(display.state.drawY, 0);
+    ASSERT_NO_FATAL_FAILURE(test::expectFreshDisplay());
     EXPECT_EQ(display.palette[5], 33);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "fresh_display.h"
 #include "support/fake_host.h"
 
 namespace vork {
@@ -65,15 +66,7 @@ TEST_F(VideoMode, SwitchingToTheGameModeResetsTheDisplay) {
 
     EXPECT_EQ(getMode(), kGameMode);
     EXPECT_EQ(fake.opens, 1);
-    for (int p = 0; p < kPageCount; ++p)
-        for (int i = 0; i < kPageSize; ++i) ASSERT_EQ(display.page[p][i], 0);
-    EXPECT_EQ(display.state.activePage, 0);
-    EXPECT_EQ(display.state.visualPage, 0);
-    EXPECT_EQ(display.state.hiddenPage, 0);
-    EXPECT_EQ(display.state.currentColor, 0);
-    EXPECT_EQ(display.state.transparentMask, 0);
-    EXPECT_EQ(display.state.drawX, 0);
-    EXPECT_EQ(display.state.drawY, 0);
+    ASSERT_NO_FATAL_FAILURE(test::expectFreshDisplay());
     EXPECT_EQ(display.palette[10], 42);
     EXPECT_EQ(fake.page0, display.page[VisiblePage]);
     EXPECT_EQ(fake.palette, display.palette);
