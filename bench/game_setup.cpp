@@ -1,9 +1,9 @@
 #include "game_setup.h"
 
 #include "display/display.h"
-#include "host/dos_files.h"
 #include "input/keyboard.h"
 #include "round/session.h"
+#include "shell/program.h"
 #include "sound/tone_player.h"
 
 namespace vork::bench {
@@ -11,10 +11,7 @@ namespace vork::bench {
 const char* dataDirectory() { return VORK_BUILD_DATA_DIR; }
 
 void prepareGame(bool startSound) {
-    DosDirectories dirs;
-    dirs.current = dataDirectory();
-    dirs.driveC = dirs.current.parent_path();
-    setDosDirectories(dirs);
+    setUpGame({dataDirectory(), {}, ""});
     installKeyboard();
     if (startSound) startTonePlayer();
     resetDisplay();

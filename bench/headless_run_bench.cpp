@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game_setup.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "round/frame_loop.h"
 #include "round/round_end.h"
 #include "round/round_setup.h"

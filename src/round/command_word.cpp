@@ -1,13 +1,22 @@
 #include "round/command_word.h"
 
-#include <cstring>
-
-#include "round/session.h"
+#include <utility>
 
 namespace vork {
 
-bool commandWordIs(const char* word) {
-    return commandWord != nullptr && std::strcmp(commandWord, word) == 0;
+namespace {
+
+std::string& storedWord() {
+    static std::string word;
+    return word;
 }
+
+}  // namespace
+
+void setCommandWord(std::string word) { storedWord() = std::move(word); }
+
+const std::string& commandWord() { return storedWord(); }
+
+bool commandWordIs(const char* word) { return storedWord() == word; }
 
 }  // namespace vork

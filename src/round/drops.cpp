@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "round/hit_square.h"
+#include "round/playfield.h"
 #include "round/random.h"
-#include "round/round_setup.h"
 #include "round/session.h"
 #include "sound/sound_effects.h"
 

@@ -1,7 +1,6 @@
 #include "round/frame_loop.h"
 
 #include "display/display.h"
-#include "display/field_decorations.h"
 #include "display/sprite_atlas.h"
 #include "host/wait.h"
 #include "input/keyboard.h"
@@ -9,6 +8,7 @@
 #include "round/drops.h"
 #include "round/flyer_payload.h"
 #include "round/level_advance.h"
+#include "round/playfield.h"
 #include "round/session.h"
 #include "round/state_check.h"
 #include "sound/tone_player.h"

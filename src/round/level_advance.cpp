@@ -1,12 +1,12 @@
 #include "round/level_advance.h"
 
 #include "display/display.h"
-#include "display/field_decorations.h"
 #include "display/sprite_atlas.h"
 #include "host/wait.h"
 #include "round/command_word.h"
 #include "round/drops.h"
 #include "round/flyer_payload.h"
+#include "round/playfield.h"
 #include "round/round_setup.h"
 
 namespace vork {

@@ -1,12 +1,12 @@
 #include "round/round_setup.h"
 
 #include "display/display.h"
-#include "display/field_decorations.h"
 #include "display/pcx_file.h"
 #include "display/sprite_atlas.h"
 #include "round/command_word.h"
 #include "round/drops.h"
 #include "round/flyer_payload.h"
+#include "round/playfield.h"
 #include "round/random.h"
 
 namespace vork {
@@ -67,14 +67,6 @@ void resetWaveParts(RoundState& rs) {
     rs.flyerY = 1;
     rs.flyerStep = 1;
     rs.payloadY = 0;
-}
-
-void composeBackdrop(RoundState& rs) {
-    setActivePage(BackdropPage);
-    clearPage();
-    drawSprite(Sprite::GroundStrip, 0, 199);
-    drawPlantStacks(rs);
-    copyPage(BackdropPage, WorkPage);
 }
 
 }  // namespace vork

@@ -1,4 +1,4 @@
-// The start of every round and the static part of the playfield.
+// The start of every round.
 #pragma once
 
 #include "round/round_state.h"
@@ -13,9 +13,5 @@ void setupRound(RoundState& rs);
 // come, the Flyer at (265, 1), the Payload waiting. The round's start and
 // every new wave share it; each then places the Shot and the rest itself.
 void resetWaveParts(RoundState& rs);
-
-// Redraws BackdropPage (ground and standing columns) and copies it to
-// WorkPage; BackdropPage stays the active page.
-void composeBackdrop(RoundState& rs);
 
 }  // namespace vork

@@ -3,6 +3,5 @@
 namespace vork {
 
 Session session;
-const char* commandWord = "";
 
 }  // namespace vork

@@ -15,8 +15,4 @@ struct Session {
 
 extern Session session;
 
-// The game's command word: the first argument left after the port's options
-// ("" when there is none). Read when a round is set up and at every wave.
-extern const char* commandWord;
-
 }  // namespace vork

@@ -7,6 +7,7 @@
 #include "host/dos_files.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "round/command_word.h"
 #include "round/drops.h"
 #include "round/frame_loop.h"
 #include "round/round_setup.h"
@@ -170,9 +171,7 @@ AutopilotRound playWithAutopilot(const std::filesystem::path& dataDir, const std
     stopTones();
     resetJoystickCalibration();
     session = Session{};
-    static std::string wordStore;
-    wordStore = word;
-    commandWord = wordStore.c_str();
+    setCommandWord(word);
 
     AutopilotRound result;
     RoundState& rs = roundState;

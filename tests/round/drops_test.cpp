@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "round/playfield.h"
 #include "round/random.h"
 #include "round/round_setup.h"
 #include "round_fixture.h"

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "display/field_decorations.h"
+#include "round/command_word.h"
 #include "round/frame_loop.h"
+#include "round/playfield.h"
 #include "round/round_setup.h"
 #include "round_fixture.h"
 
@@ -162,7 +163,7 @@ TEST_F(LevelAdvance, PlantsGrowToEightBurntOnesAreGoneForGood) {
 }
 
 TEST_F(LevelAdvance, WithVarnTheColumnsNeverGrow) {
-    commandWord = "VARN";
+    setCommandWord("VARN");
     rs = clearedWave();
     rs.plantHeight[2] = -1;
     for (int wave = 0; wave < 3; ++wave) {
@@ -219,7 +220,7 @@ TEST_F(LevelAdvance, EveryCommandWordRampsFromItsOwnStart) {
     const Ramp ramps[] = {{"ZOTH", 5, 5}, {"FLUMEX", 4, 15}, {"MOSK", 1, 15}};
     for (const Ramp& r : ramps) {
         SCOPED_TRACE(r.word);
-        commandWord = r.word;
+        setCommandWord(r.word);
         rs = clearedWave();
         rs.dropSpeed = r.speed1;
         rs.spawnOdds = r.odds1;

@@ -3,6 +3,7 @@
 #include "host/dos_files.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "round/command_word.h"
 #include "round/frame_loop.h"
 #include "round/random.h"
 #include "round/state_check.h"
@@ -107,7 +108,7 @@ void RoundTest::SetUp() {
     stopTones();
     resetJoystickCalibration();
     session = Session{};
-    commandWord = "";
+    setCommandWord("");
     seedRandom(1);
     rs = freshRound();
 }

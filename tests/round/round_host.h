@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "display/display.h"
+#include "host/headless/virtual_clock.h"
 #include "host/host.h"
-#include "host/virtual_clock.h"
 
 namespace vork::test {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "round/command_word.h"
 #include "round/play_round.h"
 #include "round/random.h"
 #include "round/state_check.h"
@@ -101,7 +102,7 @@ struct WordCase {
 class CommandWords : public RoundSetup, public ::testing::WithParamInterface<WordCase> {};
 
 TEST_P(CommandWords, ChangeOnlyWhatTheyName) {
-    commandWord = GetParam().word;
+    setCommandWord(GetParam().word);
     setupRound(rs);
     EXPECT_EQ(rs.dropSpeed, GetParam().speed);
     EXPECT_EQ(rs.spawnOdds, GetParam().odds);
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Words, CommandWords,
                                            WordCase{"QUI", 2, 15, 1}, WordCase{"HELLO", 2, 15, 1}));
 
 TEST_F(RoundSetup, TheBackdropHoldsTheGroundAndTheStandingColumns) {
-    commandWord = "QUIB";
+    setCommandWord("QUIB");
     setupRound(rs);
     // The ground strip on rows 156..199 wherever no plant covers it.
     EXPECT_EQ(countColour(BackdropPage, 0, 319, 0, 155, 0) +

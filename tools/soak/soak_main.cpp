@@ -12,8 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/dos_files.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "memory_use.h"
 #include "monkey_host.h"
 #include "round/frame_loop.h"
@@ -131,7 +130,7 @@ int main(int argc, char** argv) {
     long long frames = 1000000;
     long long seed = 1;
     std::string data = VORK_BUILD_DATA_DIR;
-    static std::string word;
+    std::string word;
     // Options come in pairs: a name and its value.
     for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
@@ -152,11 +151,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    DosDirectories dirs;
-    dirs.current = data;
-    dirs.driveC = dirs.current.parent_path();
-    setDosDirectories(dirs);
-    commandWord = word.c_str();
+    setUpGame({data, {}, word});
 
     HeadlessOptions options;
     options.maxTicks = 0xFFFFFFFFu;  // only the frame count ends the run

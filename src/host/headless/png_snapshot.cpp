@@ -1,4 +1,4 @@
-#include "host/png_snapshot.h"
+#include "host/headless/png_snapshot.h"
 
 #include <png.h>
 

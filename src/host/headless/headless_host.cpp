@@ -1,4 +1,4 @@
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <signal.h>
 
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/png_snapshot.h"
-#include "host/script.h"
-#include "host/virtual_clock.h"
-#include "host/wav_writer.h"
+#include "host/headless/png_snapshot.h"
+#include "host/headless/script.h"
+#include "host/headless/virtual_clock.h"
+#include "host/headless/wav_writer.h"
 
 namespace vork {
 

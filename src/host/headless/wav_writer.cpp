@@ -1,4 +1,4 @@
-#include "host/wav_writer.h"
+#include "host/headless/wav_writer.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "host/script.h"
+#include "host/headless/script.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "host/headless/virtual_clock.h"
 #include "host/key_names.h"
-#include "host/virtual_clock.h"
 
 namespace vork {
 

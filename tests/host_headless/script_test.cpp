@@ -1,8 +1,8 @@
-#include "host/script.h"
+#include "host/headless/script.h"
 
 #include <gtest/gtest.h>
 
-#include "host/virtual_clock.h"
+#include "host/headless/virtual_clock.h"
 #include "support/temp_dir.h"
 
 namespace vork {

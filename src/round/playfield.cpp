@@ -1,8 +1,7 @@
-#include "display/field_decorations.h"
-
-#include <string>
+#include "round/playfield.h"
 
 #include "display/display.h"
+#include "display/numbers.h"
 #include "display/sprite_atlas.h"
 #include "host/wait.h"
 
@@ -13,22 +12,17 @@ namespace {
 constexpr int16_t kLevelRow = 50;
 constexpr int16_t kPlantTotalRow = 100;
 constexpr int16_t kScoreRow = 130;
-constexpr int16_t kFirstPlaceX = 200;
-constexpr int16_t kPlaceStep = 20;
 constexpr int16_t kSegmentStep = 13;
 constexpr int kMaxScore = 32767;
 
 }  // namespace
 
-void drawNumber(int value, int places, int16_t y, bool zeroAllowedFirst) {
-    const std::string text = std::to_string(value);
-    for (int p = 1; p <= places && p <= static_cast<int>(text.size()); ++p) {
-        const char c = text[p - 1];
-        const char lowest = (p == 1 && !zeroAllowedFirst) ? '1' : '0';
-        if (c < lowest || c > '9') continue;
-        drawSprite(digitSprite(c - '0'), static_cast<int16_t>(kFirstPlaceX + kPlaceStep * (p - 1)),
-                   y);
-    }
+void composeBackdrop(RoundState& rs) {
+    setActivePage(BackdropPage);
+    clearPage();
+    drawSprite(Sprite::GroundStrip, 0, 199);
+    drawPlantStacks(rs);
+    copyPage(BackdropPage, WorkPage);
 }
 
 void drawLevel(RoundState& rs) {

@@ -1,4 +1,4 @@
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "host/virtual_clock.h"
+#include "host/headless/virtual_clock.h"
 #include "support/snapshot.h"
 #include "support/temp_dir.h"
 

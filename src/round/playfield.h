@@ -1,11 +1,15 @@
-// The game's drawing above the single sprite: the level, plant total and
-// score numbers, the plant stacks of the backdrop, the burning plants and the
-// side markers on the ground strip.
+// The playfield's drawing: the backdrop with its plant stacks, the level,
+// plant total and score numbers, the burning plants and the side markers on
+// the ground strip. Each routine reads and updates the round's state.
 #pragma once
 
 #include "round/round_state.h"
 
 namespace vork {
+
+// Redraws BackdropPage (ground and standing columns) and copies it to
+// WorkPage; BackdropPage stays the active page.
+void composeBackdrop(RoundState& rs);
 
 // LevelLabel and the level number onto WorkPage; shows it and waits 50 ticks.
 void drawLevel(RoundState& rs);
@@ -20,10 +24,5 @@ void drawBurningPlants(RoundState& rs);
 // The four pairs of side markers rise one row; leaves colour 0 and WorkPage
 // active.
 void drawSideMarkers(RoundState& rs);
-
-// The digit rule of the three numbers: `value` as decimal text, one place
-// every 20 pixels from x = 200 on row y, up to `places` places; place 1
-// takes "0" only when zeroAllowedFirst.
-void drawNumber(int value, int places, int16_t y, bool zeroAllowedFirst);
 
 }  // namespace vork

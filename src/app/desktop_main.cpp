@@ -1,15 +1,14 @@
-// Entry point: the port's options, the host back end, then the game.
+// The desktop program: the port's options, the host back end (a window, or
+// headless), then the game.
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "host/dos_files.h"
-#include "host/headless_host.h"
+#include "app/data_directory.h"
+#include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
-#include "round/session.h"
 #include "shell/command_line.h"
-#include "shell/data_directory.h"
 #include "shell/program.h"
 
 #ifndef VORK_VERSION
@@ -38,12 +37,11 @@ int main(int argc, char** argv) {
             break;
     }
 
-    DosDirectories dirs;
-    dirs.current = options.dataDir.empty() ? defaultDataDirectory(argv[0], VORK_INSTALL_DATA_DIR)
-                                           : std::filesystem::path(options.dataDir);
-    dirs.driveC = options.driveCDir.empty() ? dirs.current.parent_path()
-                                            : std::filesystem::path(options.driveCDir);
-    setDosDirectories(dirs);
+    GameSetup setup;
+    setup.dataDir = options.dataDir.empty() ? defaultDataDirectory(argv[0], VORK_INSTALL_DATA_DIR)
+                                            : std::filesystem::path(options.dataDir);
+    setup.driveC = options.driveCDir;
+    setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     std::unique_ptr<Host> backEnd;
     if (options.headless) {
@@ -64,13 +62,7 @@ int main(int argc, char** argv) {
         backEnd = makeSdlHost(sdl);
     }
 
-    static std::string word;
-    word = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
-    commandWord = word.c_str();
-
-    setHost(backEnd.get());
-    const int exitCode = runProgram();
-    setHost(nullptr);
+    const int exitCode = runGame(*backEnd, setup);
     backEnd.reset();
     return exitCode;
 }

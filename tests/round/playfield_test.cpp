@@ -1,10 +1,11 @@
 // The numbers, plant stacks, burning plants and side markers.
-#include "display/field_decorations.h"
+#include "round/playfield.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "display/numbers.h"
 #include "round_fixture.h"
 
 namespace vork::test {

@@ -1,4 +1,4 @@
-#include "shell/data_directory.h"
+#include "app/data_directory.h"
 
 #include <system_error>
 

@@ -1,14 +1,12 @@
-// Entry point of the web page: the pictures are in /vork (preloaded with the
+// The browser page's program: the pictures are in /vork (preloaded with the
 // page), the command word comes from the page's address, then the game.
 #include <emscripten.h>
 
 #include <memory>
 #include <string>
 
-#include "host/dos_files.h"
 #include "host/host.h"
 #include "host/web/web_host.h"
-#include "round/session.h"
 #include "shell/program.h"
 
 namespace {
@@ -23,19 +21,13 @@ EM_JS(void, webGameEnded, (int exitCode), {
 int main(int argc, char** argv) {
     using namespace vork;
 
-    DosDirectories dirs;
-    dirs.current = "/vork";
-    dirs.driveC = "/";
-    setDosDirectories(dirs);
-
-    static std::string word;
-    word = argc > 1 ? argv[1] : "";
-    commandWord = word.c_str();
+    GameSetup setup;
+    setup.dataDir = "/vork";
+    setup.driveC = "/";
+    setup.commandWord = argc > 1 ? argv[1] : "";
 
     std::unique_ptr<Host> backEnd = makeWebHost();
-    setHost(backEnd.get());
-    const int exitCode = runProgram();
-    setHost(nullptr);
+    const int exitCode = runGame(*backEnd, setup);
     backEnd.reset();
     webGameEnded(exitCode);
     return exitCode;
