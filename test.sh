@@ -8,6 +8,9 @@ cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
 # The game in a browser page (installs emscripten and chromium as root).
 scripts/web-test.sh
+# The Windows program, cross-built with MinGW-w64, under Wine (installs the
+# cross compiler and wine64 as root).
+scripts/windows-test.sh
 # Reliability and speed: the suite under sanitizers, a minute of fuzzing the
 # image reader, a short soak, and the benchmark table (measured, not judged).
 scripts/sanitizers.sh

@@ -3,27 +3,32 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/data_directory.h"
+#include "app/platform.h"
+#include "host/file_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
-#include "host/sdl/sdl_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
 #ifndef VORK_VERSION
 #define VORK_VERSION "0"
 #endif
-#ifndef VORK_INSTALL_DATA_DIR
-#define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
-#endif
 
 int main(int argc, char** argv) {
     using namespace vork;
 
+    connectStandardStreams();
+    const std::vector<std::string> words = programArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& word : words) args.push_back(word.c_str());
+    args.push_back(nullptr);
+    const char* programName = words.empty() ? "vork" : words.front().c_str();
+
     PortOptions options;
     std::string error;
-    switch (parseCommandLine(argc, argv, options, error)) {
+    switch (parseCommandLine(static_cast<int>(words.size()), args.data(), options, error)) {
         case CommandLineResult::Help:
             std::fputs(usageText(), stdout);
             return 0;
@@ -38,16 +43,16 @@ int main(int argc, char** argv) {
     }
 
     GameSetup setup;
-    setup.dataDir = options.dataDir.empty() ? defaultDataDirectory(argv[0], VORK_INSTALL_DATA_DIR)
-                                            : std::filesystem::path(options.dataDir);
-    setup.driveC = options.driveCDir;
+    setup.dataDir =
+        options.dataDir.empty() ? programDataDirectory(programName) : pathFromUtf8(options.dataDir);
+    setup.driveC = pathFromUtf8(options.driveCDir);
     setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     std::unique_ptr<Host> backEnd;
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
-        headless.snapDir = options.snapDir;
+        headless.snapDir = pathFromUtf8(options.snapDir);
         headless.audioOut = options.audioOut;
         headless.maxTicks = options.maxTicks;
         backEnd = makeHeadlessHost(headless, error);
@@ -56,10 +61,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else {
-        SdlOptions sdl;
-        sdl.fullscreen = options.fullscreen;
-        sdl.scale = options.scale;
-        backEnd = makeSdlHost(sdl);
+        backEnd = makeWindowHost(options);
     }
 
     const int exitCode = runGame(*backEnd, setup);

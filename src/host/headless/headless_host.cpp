@@ -1,13 +1,12 @@
 #include "host/headless/headless_host.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
+#include "host/file_paths.h"
 #include "host/headless/png_snapshot.h"
+#include "host/headless/quit_signals.h"
 #include "host/headless/script.h"
 #include "host/headless/virtual_clock.h"
 #include "host/headless/wav_writer.h"
@@ -15,12 +14,6 @@
 namespace vork {
 
 namespace {
-
-// Set by SIGINT and SIGTERM; the next wait or poll takes the quit path.
-std::atomic<bool> signalled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void onQuitSignal(int) { signalled.store(true); }
 
 constexpr int kAudioChunk = 4096;
 
@@ -34,19 +27,9 @@ public:
             if (line.time != 0) break;
             if (isJoystickLine(line.action)) applyJoystick(line);
         }
-        signalled.store(false);
-        struct sigaction action = {};
-        action.sa_handler = onQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
     }
 
-    ~HeadlessHost() override {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-        wav_.finish();
-    }
+    ~HeadlessHost() override { wav_.finish(); }
 
     bool openAudioFile(std::string& error) { return wav_.open(options_.audioOut, error); }
 
@@ -80,7 +63,7 @@ private:
     // and carrying out each line whose time has come, in file order.
     void runUntil(uint64_t target) {
         for (;;) {
-            if (signalled.load() || closed_) throw QuitRequest{};
+            if (QuitSignals::raised() || closed_) throw QuitRequest{};
             runDueLines();
             if (now_ >= endTime_) throw QuitRequest{};  // the run's end closes the window
             if (now_ >= target) return;
@@ -139,7 +122,7 @@ private:
         const std::filesystem::path file = options_.snapDir / (name + ".png");
         std::string error;
         if (!writePngSnapshot(file, page0_, palette_, error))
-            std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
+            std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", utf8Name(file).c_str(),
                          error.c_str());
     }
 
@@ -183,8 +166,7 @@ private:
     bool stickAttached_ = false;
     JoystickReading stick_;
 
-    struct sigaction oldInt_ = {};
-    struct sigaction oldTerm_ = {};
+    QuitSignals quitSignals_;
 };
 
 }  // namespace

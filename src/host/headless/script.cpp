@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/file_paths.h"
 #include "host/headless/virtual_clock.h"
 #include "host/key_names.h"
 
@@ -244,7 +245,7 @@ bool parseScript(std::string_view text, const std::string& fileName, std::vector
 }
 
 bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openFile(pathFromUtf8(path), "rb");
     if (f == nullptr) {
         error = path + ": cannot read the script: " + std::strerror(errno);
         return false;

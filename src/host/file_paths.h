@@ -1,0 +1,19 @@
+// File names as the program hands them around (UTF-8 text, the way the
+// command line arrives) and as the platform opens them: on Windows the wide
+// names of the file system, so that a folder with accents works.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace vork {
+
+// The path a UTF-8 name stands for.
+std::filesystem::path pathFromUtf8(const std::string& name);
+// A path as UTF-8 text, for messages.
+std::string utf8Name(const std::filesystem::path& path);
+// std::fopen on the path itself (the wide name on Windows).
+std::FILE* openFile(const std::filesystem::path& path, const char* mode);
+
+}  // namespace vork
