@@ -1,10 +1,13 @@
 // The desktop program on Windows: a GUI program (started by double-click it
 // shows no console) that still writes to the console it was started from,
 // or to the pipes and files of the program that started it.
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <cstdio>
 

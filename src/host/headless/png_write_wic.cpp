@@ -1,8 +1,11 @@
 // Snapshots through the Windows Imaging Component, which every Windows has:
 // no PNG library to carry into the program.
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <objbase.h>
 #include <wincodec.h>
-#include <windows.h>
+// clang-format on
 
 #include <cstdio>
 

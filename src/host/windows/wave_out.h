@@ -5,8 +5,11 @@
 // silence.
 #pragma once
 
-#include <mmsystem.h>
+// windows.h first: the other Windows headers build on it.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 #include <array>
 #include <atomic>
