@@ -202,7 +202,8 @@ TEST(Script, LinesPastTheEndAreCountedNotKept) {
 TEST(Script, ErrorsShowTheLinesBytesPrintable) {
     EXPECT_EQ(parseError(std::string("1 snap a\0b\n", 11)),
               "s.txt:1: snap name 'a\\x00b' must be a plain file name");
-    EXPECT_EQ(parseError("\xEF\xBB\xBF" "100 quit\n"),
+    EXPECT_EQ(parseError("\xEF\xBB\xBF"
+                         "100 quit\n"),
               "s.txt:1: '\\xEF\\xBB\\xBF100' is not a tick (a whole or decimal number)");
     EXPECT_EQ(parseError("1 down \x1B[2J\x7F\n"), "s.txt:1: unknown key name '\\x1B[2J\\x7F'");
     EXPECT_EQ(printable("a\\b~ \t"), "a\\b~ \\x09");
@@ -213,7 +214,8 @@ TEST(Script, ALineLongerThanTheLimitIsMalformed) {
     EXPECT_EQ(parseOk(longest + "\n").size(), 1u);
     EXPECT_EQ(parseError("1 quit\n" + longest + "n\n"),
               "s.txt:2: the line is longer than 4096 bytes");
-    EXPECT_EQ(parseError("# " + std::string(5000, '#')), "s.txt:1: the line is longer than 4096 bytes");
+    EXPECT_EQ(parseError("# " + std::string(5000, '#')),
+              "s.txt:1: the line is longer than 4096 bytes");
 }
 
 TEST(Script, ReadsAFileAndNamesItInErrors) {

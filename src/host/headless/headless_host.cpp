@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kAudioChunk = 4096;
 
-class HeadlessHost : public Host {
+class ScriptedHost : public HeadlessHost {
 public:
-    HeadlessHost(const HeadlessOptions& options, Script script, HeadlessOutcome* outcome)
+    ScriptedHost(const HeadlessOptions& options, Script script, HeadlessOutcome* outcome)
         : options_(options),
           script_(std::move(script)),
           endTime_(tickStart(options.maxTicks)),
@@ -35,7 +35,7 @@ public:
         }
     }
 
-    ~HeadlessHost() override {
+    ~ScriptedHost() override {
         wav_.finish();
         HeadlessOutcome outcome;
         outcome.unusedLines = script_.lines.size() - nextLine_ + script_.linesAfterEnd;
@@ -69,6 +69,12 @@ public:
     bool startAudio(AudioRenderer renderer) override {
         renderer_ = renderer;
         return false;
+    }
+
+    uint64_t clock() const override { return now_; }
+    void setClock(uint64_t units) override {
+        now_ = units;
+        samplesDone_ = samplesElapsed(units);
     }
 
 private:
@@ -211,14 +217,14 @@ bool checkSnapDir(const std::filesystem::path& dir, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error,
-                                       HeadlessOutcome* outcome) {
+std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error,
+                                               HeadlessOutcome* outcome) {
     if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) return nullptr;
     Script script;
     if (!options.scriptPath.empty() &&
         !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;
-    auto host = std::make_unique<HeadlessHost>(options, std::move(script), outcome);
+    auto host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }

@@ -171,7 +171,7 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, S
     }
     if (what == "axes") {
         if (!expectWords(5, "'joy axes X Y'")) return false;
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2; ++i) {
             int16_t& axis = i == 0 ? line.axisX : line.axisY;
             if (!parseAxis(words[3 + i], axis)) {
                 error = "axis value " + quoted(words[3 + i]) +
@@ -324,7 +324,8 @@ bool readScript(const std::string& path, Script& script, std::string& error, uin
                 const char* newline =
                     static_cast<const char*>(std::memchr(buffer + i, '\n', got - i));
                 const size_t end = newline != nullptr ? static_cast<size_t>(newline - buffer) : got;
-                const size_t room = kMaxScriptLineBytes + 1 - std::min(line.size(), kMaxScriptLineBytes + 1);
+                const size_t room =
+                    kMaxScriptLineBytes + 1 - std::min(line.size(), kMaxScriptLineBytes + 1);
                 line.append(buffer + i, std::min(end - i, room));
                 if (newline == nullptr) {
                     if (line.size() > kMaxScriptLineBytes) ok = parser.add(line, error);
@@ -350,8 +351,8 @@ bool readScript(const std::string& path, Script& script, std::string& error, uin
             }
         }
     } catch (const std::bad_alloc&) {
-        error = path + ":" + std::to_string(parser.lineNumber()) +
-                ": the script is too long to hold";
+        error =
+            path + ":" + std::to_string(parser.lineNumber()) + ": the script is too long to hold";
         script = Script{};
         ok = false;
     }

@@ -10,7 +10,15 @@
 
 namespace vork {
 
-enum class ScriptAction : uint8_t { KeyBytes, Snap, JoyAttach, JoyDetach, JoyAxes, JoyButtons, Quit };
+enum class ScriptAction : uint8_t {
+    KeyBytes,
+    Snap,
+    JoyAttach,
+    JoyDetach,
+    JoyAxes,
+    JoyButtons,
+    Quit
+};
 
 // A script line longer than this (without its newline) is malformed.
 constexpr size_t kMaxScriptLineBytes = 4096;
@@ -20,12 +28,12 @@ struct ScriptLine {
     uint64_t time = 0;  // clock units (virtual_clock.h); a decimal tick is rounded up
     uint32_t lineNumber = 0;
     ScriptAction action = ScriptAction::Quit;
-    uint8_t byteCount = 0;             // KeyBytes: how many of `bytes`
-    std::array<uint8_t, 2> bytes{};    // KeyBytes: the scan code bytes, in order
-    uint8_t buttons = 0;               // JoyButtons: bit 0 first button, bit 1 second
-    int16_t axisX = 0;                 // JoyAxes
+    uint8_t byteCount = 0;           // KeyBytes: how many of `bytes`
+    std::array<uint8_t, 2> bytes{};  // KeyBytes: the scan code bytes, in order
+    uint8_t buttons = 0;             // JoyButtons: bit 0 first button, bit 1 second
+    int16_t axisX = 0;               // JoyAxes
     int16_t axisY = 0;
-    uint16_t nameLength = 0;           // Snap: the name's place in Script::names
+    uint16_t nameLength = 0;  // Snap: the name's place in Script::names
     uint64_t nameStart = 0;
 };
 

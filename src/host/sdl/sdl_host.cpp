@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "host/quit_signals.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/scan_codes.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
-#include "host/quit_signals.h"
 #include "host/sdl/window_icon.h"
 
 namespace vork {
