@@ -13,9 +13,9 @@ endif()
 # at run time where they are newer than that.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-vork_library(vork_host DIRS src/host)
+vork_library(vork_host DIRS src/host EXCLUDE src/host/quit_signals_posix.cpp)
 vork_library(vork_host_headless DIRS src/host/headless DEPS vork_host ole32 windowscodecs uuid
-  EXCLUDE src/host/headless/png_write_libpng.cpp src/host/headless/quit_signals_posix.cpp)
+  EXCLUDE src/host/headless/png_write_libpng.cpp)
 vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm)
 vork_library(vork_display DIRS src/display DEPS vork_host)
 vork_library(vork_input DIRS src/input DEPS vork_host)
@@ -28,7 +28,7 @@ vork_library(vork_shell DIRS src/shell DEPS vork_round)
 set(VORK_PACKAGE_DIR ${CMAKE_BINARY_DIR}/vork)
 enable_language(RC)
 add_executable(vork WIN32 src/app/desktop_main.cpp src/app/platform_windows.cpp
-  windows/vork.rc)
+  src/app/standard_streams_windows.cpp windows/vork.rc)
 target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless shell32)
 target_compile_definitions(vork PRIVATE VORK_VERSION="${PROJECT_VERSION}")
 set_target_properties(vork PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORK_PACKAGE_DIR})

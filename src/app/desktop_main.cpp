@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/standard_streams.h"
 #include "host/file_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
+#include "host/quit_signals.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
@@ -19,7 +21,13 @@
 int main(int argc, char** argv) {
     using namespace vork;
 
-    connectStandardStreams();
+    // Before anything else is opened or read: closed standard streams get the
+    // null device, a reader that leaves does not end the process, and a quit
+    // signal from the first moment on takes the quit path.
+    openClosedStandardStreams();
+    ignoreBrokenPipes();
+    const QuitSignals quitSignals;
+
     const std::vector<std::string> words = programArguments(argc, argv);
     std::vector<const char*> args;
     for (const std::string& word : words) args.push_back(word.c_str());
@@ -49,13 +57,15 @@ int main(int argc, char** argv) {
     setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     std::unique_ptr<Host> backEnd;
+    HeadlessOutcome outcome;
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
         headless.snapDir = pathFromUtf8(options.snapDir);
         headless.audioOut = options.audioOut;
         headless.maxTicks = options.maxTicks;
-        backEnd = makeHeadlessHost(headless, error);
+        headless.checkSnapDir = options.snapDirGiven;
+        backEnd = makeHeadlessHost(headless, error, &outcome);
         if (!backEnd) {
             std::fprintf(stderr, "vork: %s\n", error.c_str());
             return 2;
@@ -64,7 +74,9 @@ int main(int argc, char** argv) {
         backEnd = makeWindowHost(options);
     }
 
-    const int exitCode = runGame(*backEnd, setup);
+    int exitCode = runGame(*backEnd, setup);
     backEnd.reset();
+    // A run that played to its end but lost a file it was asked to write.
+    if (exitCode == 0 && outcome.outputLost()) exitCode = 3;
     return exitCode;
 }

@@ -15,11 +15,6 @@ namespace vork {
 // The command line as UTF-8 words, the program's name first.
 std::vector<std::string> programArguments(int argc, char** argv);
 
-// Makes standard output and error reach the terminal or console the program
-// was started from, or the pipes and files another program gave it, byte for
-// byte.
-void connectStandardStreams();
-
 // Where the six pictures are when no --data is given.
 std::filesystem::path programDataDirectory(const char* argv0);
 

@@ -12,8 +12,6 @@ std::vector<std::string> programArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void connectStandardStreams() {}
-
 std::filesystem::path programDataDirectory(const char* argv0) {
     return defaultDataDirectory(argv0, VORK_INSTALL_DATA_DIR);
 }

@@ -1,11 +1,8 @@
-// The desktop program on Windows: a GUI program (started by double-click it
-// shows no console) that still writes to the console it was started from,
-// or to the pipes and files of the program that started it.
+// The desktop program on Windows: its wide command line, its pictures
+// beside vork.exe and the Windows back end.
 // windows.h first: the other Windows headers build on it.
 // clang-format off
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -27,11 +24,6 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
-bool usable(DWORD which) {
-    const HANDLE h = GetStdHandle(which);
-    return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
-}
-
 }  // namespace
 
 std::vector<std::string> programArguments(int argc, char** argv) {
@@ -44,20 +36,6 @@ std::vector<std::string> programArguments(int argc, char** argv) {
     for (int i = 0; i < count; ++i) words.push_back(utf8(wide[i]));
     LocalFree(wide);
     return words;
-}
-
-void connectStandardStreams() {
-    const bool out = usable(STD_OUTPUT_HANDLE);
-    const bool err = usable(STD_ERROR_HANDLE);
-    // Streams given by the starting program are kept; a console started
-    // from is joined for the others.
-    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (!out) std::freopen("CONOUT$", "w", stdout);
-        if (!err) std::freopen("CONOUT$", "w", stderr);
-    }
-    // The same bytes as on Linux: no carriage returns added.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::filesystem::path programDataDirectory(const char*) {

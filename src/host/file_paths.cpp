@@ -1,6 +1,14 @@
 #include "host/file_paths.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cwchar>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace vork {
 
@@ -21,6 +29,12 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
     return _wfopen(path.c_str(), wideMode.c_str());
 }
 
+bool mayWriteInto(const std::filesystem::path& dir, std::string& why) {
+    if (_waccess(dir.c_str(), 2) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
 #else
 
 // POSIX names are bytes: they pass through untouched, valid UTF-8 or not.
@@ -30,6 +44,12 @@ std::string utf8Name(const std::filesystem::path& path) { return path.string(); 
 
 std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
+}
+
+bool mayWriteInto(const std::filesystem::path& dir, std::string& why) {
+    if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 #endif

@@ -28,6 +28,7 @@ cases=(
   "joystick|--headless --script joystick.txt --snap-dir snaps --audio-out sound.wav --max-ticks 400"
   "bad_script|--headless --script bad_script.txt --snap-dir snaps --audio-out sound.wav"
   "missing_script|--headless --script no_such_script.txt"
+  "bad_snap_dir|--headless --snap-dir no_such_folder"
   "unknown_option|--headless --frobnicate"
   "bad_scale|--scale 0"
   "missing_value|--headless --snap-dir --max-ticks 10"

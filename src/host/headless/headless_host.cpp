@@ -1,15 +1,17 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/file_paths.h"
 #include "host/headless/png_snapshot.h"
-#include "host/headless/quit_signals.h"
 #include "host/headless/script.h"
 #include "host/headless/virtual_clock.h"
 #include "host/headless/wav_writer.h"
+#include "host/quit_signals.h"
 
 namespace vork {
 
@@ -17,19 +19,34 @@ namespace {
 
 constexpr int kAudioChunk = 4096;
 
-class HeadlessHost : public Host {
+class ScriptedHost : public HeadlessHost {
 public:
-    HeadlessHost(const HeadlessOptions& options, std::vector<ScriptLine> script)
-        : options_(options), script_(std::move(script)), endTime_(tickStart(options.maxTicks)) {
+    ScriptedHost(const HeadlessOptions& options, Script script, HeadlessOutcome* outcome)
+        : options_(options),
+          script_(std::move(script)),
+          endTime_(tickStart(options.maxTicks)),
+          outcome_(outcome) {
         // Joystick lines at time 0 are in force before start-up looks for one;
         // the rest of time 0 waits for the first wait or poll.
-        for (const ScriptLine& line : script_) {
+        for (const ScriptLine& line : script_.lines) {
             if (line.time != 0) break;
             if (isJoystickLine(line.action)) applyJoystick(line);
         }
     }
 
-    ~HeadlessHost() override { wav_.finish(); }
+    ~ScriptedHost() override {
+        wav_.finish();
+        HeadlessOutcome outcome;
+        outcome.unusedLines = script_.lines.size() - nextLine_ + script_.linesAfterEnd;
+        outcome.lostSnapshots = lostSnapshots_;
+        outcome.audioLost = wav_.failed();
+        if (outcome.unusedLines > 0)
+            std::fprintf(stderr, "vork: %llu script line%s after the run's end %s not used\n",
+                         static_cast<unsigned long long>(outcome.unusedLines),
+                         outcome.unusedLines == 1 ? "" : "s",
+                         outcome.unusedLines == 1 ? "was" : "were");
+        if (outcome_ != nullptr) *outcome_ = outcome;
+    }
 
     bool openAudioFile(std::string& error) { return wav_.open(options_.audioOut, error); }
 
@@ -53,6 +70,12 @@ public:
         return false;
     }
 
+    uint64_t clock() const override { return now_; }
+    void setClock(uint64_t units) override {
+        now_ = units;
+        samplesDone_ = samplesElapsed(units);
+    }
+
 private:
     static bool isJoystickLine(ScriptAction a) {
         return a == ScriptAction::JoyAttach || a == ScriptAction::JoyDetach ||
@@ -68,22 +91,22 @@ private:
             if (now_ >= endTime_) throw QuitRequest{};  // the run's end closes the window
             if (now_ >= target) return;
             uint64_t next = target < endTime_ ? target : endTime_;
-            if (nextLine_ < script_.size() && script_[nextLine_].time < next)
-                next = script_[nextLine_].time;
+            if (nextLine_ < script_.lines.size() && script_.lines[nextLine_].time < next)
+                next = script_.lines[nextLine_].time;
             advanceClock(next);
         }
     }
 
     void runDueLines() {
-        while (nextLine_ < script_.size() && script_[nextLine_].time <= now_) {
-            const ScriptLine& line = script_[nextLine_++];
+        while (nextLine_ < script_.lines.size() && script_.lines[nextLine_].time <= now_) {
+            const ScriptLine& line = script_.lines[nextLine_++];
             switch (line.action) {
                 case ScriptAction::KeyBytes:
-                    for (uint8_t b : line.bytes)
-                        if (keyHandler_ != nullptr) keyHandler_(b);
+                    for (int i = 0; i < line.byteCount; ++i)
+                        if (keyHandler_ != nullptr) keyHandler_(line.bytes[i]);
                     break;
                 case ScriptAction::Snap:
-                    snap(line.name);
+                    snap(std::string(script_.snapName(line)));
                     break;
                 case ScriptAction::Quit:
                     closed_ = true;
@@ -121,9 +144,13 @@ private:
     void snap(const std::string& name) {
         const std::filesystem::path file = options_.snapDir / (name + ".png");
         std::string error;
-        if (!writePngSnapshot(file, page0_, palette_, error))
-            std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", utf8Name(file).c_str(),
-                         error.c_str());
+        if (writePngSnapshot(file, page0_, palette_, error)) return;
+        // A quit signal that broke into the writing ended the run there: the
+        // snapshot was never due.
+        if (QuitSignals::raised()) return;
+        std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", utf8Name(file).c_str(),
+                     error.c_str());
+        ++lostSnapshots_;
     }
 
     // The speaker's samples follow the clock: every sample whose time has
@@ -150,11 +177,13 @@ private:
     }
 
     HeadlessOptions options_;
-    std::vector<ScriptLine> script_;
+    Script script_;
     size_t nextLine_ = 0;
     uint64_t now_ = 0;
     uint64_t endTime_;
     bool closed_ = false;
+    HeadlessOutcome* outcome_;
+    int lostSnapshots_ = 0;
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
@@ -166,16 +195,36 @@ private:
     bool stickAttached_ = false;
     JoystickReading stick_;
 
+    // Also alive in the entry point from its first moment; this keeps the
+    // handlers in for a host made on its own.
     QuitSignals quitSignals_;
 };
 
+// A snap directory the run can write into.
+bool checkSnapDir(const std::filesystem::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "bad value '" + utf8Name(dir) + "' for --snap-dir (not a directory)";
+        return false;
+    }
+    std::string why;
+    if (!mayWriteInto(dir, why)) {
+        error = "bad value '" + utf8Name(dir) + "' for --snap-dir (" + why + ")";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error) {
-    std::vector<ScriptLine> script;
-    if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error))
+std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error,
+                                               HeadlessOutcome* outcome) {
+    if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) return nullptr;
+    Script script;
+    if (!options.scriptPath.empty() &&
+        !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;
-    auto host = std::make_unique<HeadlessHost>(options, std::move(script));
+    auto host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "host/key_names.h"
+#include "host/quit_signals.h"
 #include "host/windows/controllers.h"
 #include "host/windows/key_messages.h"
 #include "host/windows/presenter.h"
@@ -30,23 +30,6 @@ constexpr int64_t kPollMs = 1;
 constexpr uint32_t kVirtualReturn = VK_RETURN;
 constexpr uint32_t kVirtualF4 = VK_F4;
 
-// Ctrl+C, Ctrl+Break and the console closing, from the console's own thread.
-std::atomic<bool> consoleQuit{false};
-HANDLE consoleWake = nullptr;
-
-BOOL WINAPI onConsoleEvent(DWORD event) {
-    switch (event) {
-        case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-        case CTRL_CLOSE_EVENT:
-            consoleQuit.store(true);
-            if (consoleWake != nullptr) SetEvent(consoleWake);
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
 class WindowsHost final : public Host {
 public:
     explicit WindowsHost(const WindowsOptions& options) : options_(options) {
@@ -58,19 +41,12 @@ public:
             timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
             timePeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         }
-        wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        consoleQuit.store(false);
-        consoleWake = wake_;
-        SetConsoleCtrlHandler(onConsoleEvent, TRUE);
         presenter_.setRefreshPeriod(clock_.frequency() / 60);
     }
 
     ~WindowsHost() override {
         audio_.stop();
         closeVideo();
-        SetConsoleCtrlHandler(onConsoleEvent, FALSE);
-        consoleWake = nullptr;
-        if (wake_ != nullptr) CloseHandle(wake_);
         if (timer_ != nullptr) CloseHandle(timer_);
         if (timePeriodSet_) timeEndPeriod(1);
     }
@@ -156,12 +132,15 @@ private:
         const auto hundredNs = static_cast<int64_t>(std::min<__int128>(
             static_cast<__int128>(wake - now) * 10000000 / clock_.frequency(), INT64_MAX / 2));
         due.QuadPart = -std::max<int64_t>(1, hundredNs);
-        const HANDLE handles[] = {timer_, wake_};
+        // Ctrl+C and its kind set this event.
+        const HANDLE quitEvent = static_cast<HANDLE>(QuitSignals::wakeEvent());
+        const HANDLE handles[] = {timer_, quitEvent};
+        const DWORD count = quitEvent != nullptr ? 2 : 1;
         if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
-            MsgWaitForMultipleObjectsEx(2, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             CancelWaitableTimer(timer_);
         } else {
-            MsgWaitForMultipleObjectsEx(1, handles + 1,
+            MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
                                         std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)),
                                         QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
@@ -182,7 +161,7 @@ private:
             // can open the window menu.
             DispatchMessageW(&msg);
         }
-        if (quit_ || consoleQuit.load()) throw QuitRequest{};
+        if (quit_ || QuitSignals::raised()) throw QuitRequest{};
         return handled;
     }
 
@@ -304,6 +283,9 @@ private:
         presenter_.setRefreshPeriod(clock_.frequency() / hz);
     }
 
+    // Also alive in the entry point from its first moment; this keeps the
+    // handlers in for a host made on its own.
+    QuitSignals quitSignals_;
     WindowsOptions options_;
     TickClock clock_;
     windows::WindowFrame frame_;
@@ -316,7 +298,6 @@ private:
     bool quit_ = false;
 
     HANDLE timer_ = nullptr;
-    HANDLE wake_ = nullptr;
     bool timePeriodSet_ = false;
 
     bool passesStarted_ = false;
