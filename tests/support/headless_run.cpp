@@ -5,7 +5,10 @@
 namespace vork::test {
 
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    Child child({args, env});
+    ChildOptions options;
+    options.args = args;
+    options.env = env;
+    Child child(options);
     return child.finish(std::chrono::minutes(4));
 }
 
