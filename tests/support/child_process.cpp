@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +81,10 @@ Child::Child(const ChildOptions& options) {
         dup2(err, 2);
         for (const int fd : options.closedStreams) close(fd);
         for (const int sig : options.ignoredSignals) ::signal(sig, SIG_IGN);
+        if (options.addressSpaceLimit != 0) {
+            const rlimit limit = {options.addressSpaceLimit, options.addressSpaceLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         if (dropOverride && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
                              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
             _exit(kCannotDropOverride);

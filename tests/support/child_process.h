@@ -35,6 +35,8 @@ struct ChildOptions {
     // Signals the child starts with ignored, as a shell without job control
     // starts a command run with `&` (SIGINT).
     std::vector<int> ignoredSignals;
+    // When not 0, the most address space the child may take, in bytes.
+    unsigned long long addressSpaceLimit = 0;
 };
 
 // Exit status of a child that could not give up the override.
