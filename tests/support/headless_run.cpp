@@ -33,6 +33,11 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& change
 }  // namespace
 
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runProgram(VORK_BINARY, args, env);
+}
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = (io / "stdout").string();
     const std::string errPath = (io / "stderr").string();
@@ -46,7 +51,7 @@ RunResult runVork(const std::vector<std::string>& args, const std::vector<std::s
                                      0644);
 
     std::vector<std::string> argvStrings;
-    argvStrings.push_back(VORK_BINARY);
+    argvStrings.push_back(binary);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argvStrings) argv.push_back(s.data());
@@ -58,9 +63,9 @@ RunResult runVork(const std::vector<std::string>& args, const std::vector<std::s
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VORK_BINARY, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " VORK_BINARY);
+    if (rc != 0) throw std::runtime_error("cannot start " + binary);
 
     int status = 0;
     waitpid(pid, &status, 0);

@@ -19,6 +19,9 @@ struct RunResult {
 // Runs the vork binary with these arguments, standard input empty. `env`
 // entries "NAME=value" are set and "NAME" alone unset in the child.
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same for another program file, such as a copy of vork placed elsewhere.
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
 // A headless run in its own temp directory:
 //   <dir>/vork   the data directory (C:\VORK; <dir> is drive C:), empty
