@@ -64,7 +64,8 @@ TEST(DataDirectory, ACopiedProgramFindsThePicturesOfItsLayout) {
     for (const char* layout : {"usr/games:usr/share/games/vork", "opt/bin:opt/share/vork"}) {
         SCOPED_TRACE(layout);
         const std::string l = layout;
-        const std::string programDir = l.substr(0, l.find(':')), dataDir = l.substr(l.find(':') + 1);
+        const std::string programDir = l.substr(0, l.find(':')),
+                          dataDir = l.substr(l.find(':') + 1);
         TempDir tree;
         fs::create_directories(tree / programDir);
         fs::create_directories(tree / dataDir);
@@ -74,10 +75,9 @@ TEST(DataDirectory, ACopiedProgramFindsThePicturesOfItsLayout) {
         for (const auto& entry : fs::directory_iterator(VORK_BUILD_DATA_DIR))
             fs::copy_file(entry.path(), tree / dataDir / entry.path().filename());
         writeTextFile(tree / "script.txt", script);
-        const RunResult r =
-            runProgram((tree / programDir / "vork").string(),
-                       {"--headless", "--snap-dir", (tree / "snaps").string(), "--script",
-                        (tree / "script.txt").string()});
+        const RunResult r = runProgram((tree / programDir / "vork").string(),
+                                       {"--headless", "--snap-dir", (tree / "snaps").string(),
+                                        "--script", (tree / "script.txt").string()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, expected.out);
         for (const char* name : {"splash", "menu"}) {
