@@ -177,7 +177,7 @@ void Presenter::remember() {
 
 void Presenter::upload() {
     uint32_t colour[256];
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         colour[i] = 0xFF000000u | (uint32_t{expandComponent(shownPalette_[i * 3])} << 16) |
                     (uint32_t{expandComponent(shownPalette_[i * 3 + 1])} << 8) |
                     uint32_t{expandComponent(shownPalette_[i * 3 + 2])};
