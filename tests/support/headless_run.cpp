@@ -10,7 +10,9 @@ RunResult runVork(const std::vector<std::string>& args, const std::vector<std::s
 
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::vector<std::string>& env) {
-    ChildOptions options{args, env};
+    ChildOptions options;
+    options.args = args;
+    options.env = env;
     options.binary = binary;
     Child child(options);
     return child.finish(std::chrono::minutes(4));
