@@ -5,12 +5,13 @@
 # page, copyright and changelog. Depends is computed from the binary by
 # dpkg-shlibdeps. Built with Debian's hardening flags.
 #
-# Usage: scripts/package-deb.sh [OUT_DIR]   (default: the source tree's top)
+# Usage: scripts/package-deb.sh [OUT_DIR]   (default: the source tree's top folder)
 # Build folder: $VORK_DEB_BUILD (default build-deb). Prints the package's path.
 set -euo pipefail
+here=$(pwd)
 cd "$(dirname "$0")/.."
 top=$(pwd)
-out=$(realpath -m "${1:-.}")
+out=$(cd "$here" && realpath -m "${1:-$top}")
 build=${VORK_DEB_BUILD:-build-deb}
 
 scripts/deps.sh build

@@ -6,15 +6,11 @@
 # window's class and icon under Xvfb, every --help option in the manual
 # page, and removed again, leaving nothing behind.
 #
-# Needs root (it installs the package). Usage: scripts/package-test.sh
+# Installing needs root: as another user the package is built and checked,
+# and the install, run and removal checks are skipped, saying so.
+# Usage: scripts/package-test.sh   (build folder: $VORK_DEB_BUILD, default build-deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-top=$(pwd)
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "package-test: installs the package, so it runs as root" >&2
-  exit 1
-fi
 scripts/deps.sh packages dpkg-dev lintian appstream desktop-file-utils man-db xvfb xdotool x11-utils
 
 work=$(mktemp -d /tmp/vork-package-test.XXXXXX)
@@ -78,6 +74,10 @@ changelog_version=$(zcat "$unpacked/usr/share/doc/vork/changelog.gz" | sed -n '1
 [ "$changelog_version" = "$version" ] || fail "the changelog's version is $changelog_version"
 
 # --- installed with apt ---------------------------------------------------------
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package-test: not root: the install, run and removal checks are skipped" >&2
+  exit 0
+fi
 # What lies where the package installs, before it comes, to compare after it
 # has gone (caches that triggers refresh are not the package's files).
 places="/usr/games /usr/share/games /usr/share/applications /usr/share/icons/hicolor
