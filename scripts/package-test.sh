@@ -16,9 +16,14 @@ scripts/deps.sh packages dpkg-dev lintian appstream desktop-file-utils man-db xv
 work=$(mktemp -d /tmp/vork-package-test.XXXXXX)
 xvfb_pid=""
 vork_pid=""
+installed=no
 cleanup() {
   [ -n "$vork_pid" ] && kill "$vork_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  # a failed check does not leave the package installed
+  if [ "$installed" = yes ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null 2>&1 || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -89,13 +94,14 @@ list_places() {
 }
 if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
   echo "package-test: removing an earlier vork package first"
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y vork >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null
 fi
 list_places >"$work/before"
 
 echo "package-test: apt-get install $(basename "$deb")"
-(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get install -y "./$(basename "$deb")") >"$work/apt.log" 2>&1 ||
+(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "./$(basename "$deb")") >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
+installed=yes
 dpkg -L vork | while read -r path; do [ -d "$path" ] || echo "${path#/}"; done | sort >"$work/installed"
 diff -u "$expected" "$work/installed" || fail "dpkg -L does not list what the package holds"
 
@@ -143,8 +149,16 @@ done
 [ -n "$window" ] || fail "no window of class $wm_class"
 DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\", \"$wm_class\"" ||
   fail "window class: $(DISPLAY=$display xprop -id "$window" WM_CLASS)"
-DISPLAY=$display xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
-  fail "the window has no 48 x 48 icon"
+# (the icon is set just after the window appears)
+icon=no
+for _ in $(seq 50); do
+  if DISPLAY=$display xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then
+    icon=yes
+    break
+  fi
+  sleep 0.1
+done
+[ "$icon" = yes ] || fail "the window has no 48 x 48 icon"
 kill -TERM "$vork_pid"
 wait "$vork_pid" || fail "the window's program did not end with 0 on SIGTERM"
 vork_pid=""
@@ -159,7 +173,8 @@ for option in $(/usr/games/vork --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 done
 
 # --- removed, leaving nothing behind -----------------------------------------
-DEBIAN_FRONTEND=noninteractive apt-get purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+installed=no
 if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
   fail "vork is still installed"
 fi
