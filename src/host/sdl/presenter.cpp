@@ -72,6 +72,7 @@ bool Presenter::open(bool fullscreen, int scale) {
     readRefreshRate();
     uploaded_ = false;
     pending_ = true;
+    changed_ = false;
     redraw_ = true;
     repaint_ = true;
     allowedAt_ = WallClock::time_point::min();
@@ -137,16 +138,16 @@ bool Presenter::pictureChanged() const {
 }
 
 void Presenter::presentIfDue(WallClock::time_point now) {
-    if (!isOpen() || !(pending_ || redraw_) || now < allowedAt_) return;
-    const bool attached = page0_ != nullptr && palette_ != nullptr;
-    const bool changed = attached && pictureChanged();
-    pending_ = false;
-    if (!changed && !redraw_) {
-        // Nothing new: compare again no sooner than one refresh later, so a
-        // busy poll costs one comparison per refresh at most.
-        allowedAt_ = now + refresh_;
-        return;
+    if (!isOpen()) return;
+    if (pending_) {
+        // Look at once, even before a present is allowed: a picture that did
+        // not change needs no later wake-up to find that out.
+        changed_ = page0_ != nullptr && palette_ != nullptr && pictureChanged();
+        pending_ = false;
     }
+    if (!(changed_ || redraw_) || now < allowedAt_) return;
+    const bool changed = changed_;
+    changed_ = false;
     if (changed) {
         remember();
         if (onSurface_) {
@@ -160,9 +161,10 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     } else {
         draw();
     }
-    // With vsync the present itself waits for the retrace; asking again a
-    // little before the next one keeps one present per refresh without
-    // missing every other retrace. Without vsync the full period is kept.
+    // With vsync the present itself waits for the retrace; allowing the next
+    // one a little before the next retrace keeps one present per refresh
+    // without missing every other one. Without vsync a finished picture goes
+    // out at once, one refresh after the last at the soonest.
     const WallClock::time_point after = WallClock::now();
     allowedAt_ = after + (vsync_ ? refresh_ * 3 / 4 : refresh_);
 }
