@@ -4,6 +4,7 @@
 //
 //   x_probe box WINDOW            window size and the box of its non-black pixels
 //   x_probe look WINDOW X Y W H   mean colour of a rectangle of the window
+//   x_probe entry WINDOW          the title menu entry (0 to 3) beside the pointer
 //   x_probe latency WINDOW N [X Y W H]
 //                                 N key presses (keypad 2 and 8 in turn), each
 //                                 timed from the press to the first change of
@@ -99,6 +100,40 @@ int look(Display* dpy, Window window, int x, int y, int w, int h) {
     if (n == 0) return 1;
     std::printf("%llu %llu %llu\n", static_cast<unsigned long long>(r / n),
                 static_cast<unsigned long long>(gr / n), static_cast<unsigned long long>(b / n));
+    return 0;
+}
+
+// The title menu's pointer: which of the four entries (0 to 3) it is beside,
+// the one whose pointer cell is brightest in the window's 4:3 picture.
+int entry(Display* dpy, Window window) {
+    Grab g;
+    if (!grab(dpy, window, g)) return 1;
+    int pw = g.width, ph = g.height;
+    if (int64_t{pw} * 3 > int64_t{ph} * 4) {
+        pw = static_cast<int>(int64_t{ph} * 4 / 3);
+    } else {
+        ph = static_cast<int>(int64_t{pw} * 3 / 4);
+    }
+    const int px = (g.width - pw) / 2;
+    const int py = (g.height - ph) / 2;
+    int best = -1;
+    uint64_t bestLight = 0;
+    for (int e = 0; e < 4; ++e) {
+        const int bottom = 166 + 9 * e;  // the pointer's rows are bottom - 8 to bottom
+        uint64_t light = 0;
+        for (int y = (bottom - 8) * ph / 200; y < (bottom + 1) * ph / 200; ++y) {
+            for (int x = 113 * pw / 320; x < 120 * pw / 320; ++x) {
+                const uint32_t p = g.pixels[static_cast<size_t>(py + y) * static_cast<size_t>(g.width) +
+                                            static_cast<size_t>(px + x)];
+                light += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            }
+        }
+        if (best < 0 || light > bestLight) {
+            best = e;
+            bestLight = light;
+        }
+    }
+    std::printf("%d\n", best);
     return 0;
 }
 
@@ -199,6 +234,8 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (std::strcmp(argv[1], "box") == 0) {
         rc = box(dpy, window);
+    } else if (std::strcmp(argv[1], "entry") == 0) {
+        rc = entry(dpy, window);
     } else if (std::strcmp(argv[1], "look") == 0 && argc == 7) {
         rc = look(dpy, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                   std::atoi(argv[6]));

@@ -86,3 +86,26 @@ x_game_wait() {
 x_game_wakeups() {
     awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$x_game_pid/task/$x_game_pid/status"
 }
+
+# Presses a key for $2 seconds (default 0.15: long enough for a menu pass or
+# a frame to see it).
+x_press() {
+    xdotool keydown --window "$x_window" "$1"
+    sleep "${2:-0.15}"
+    xdotool keyup --window "$x_window" "$1"
+}
+
+# Brings the title menu's pointer to entry $1 (0 play, 1 how to play, 2 waves
+# and scoring, 3 quit) with taps shorter than a menu pass, looking at the
+# window after each; $X_PROBE is the probe program.
+x_menu_to() {
+    local want=$1 at tries
+    for ((tries = 0; tries < 60; ++tries)); do
+        at=$("$X_PROBE" entry "$x_window") || return 1
+        [[ $at == "$want" ]] && return 0
+        if ((at < want)); then x_press KP_Down 0.006; else x_press KP_Up 0.006; fi
+        sleep 0.05
+    done
+    echo "the pointer did not come to entry $want" >&2
+    return 1
+}

@@ -149,6 +149,14 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     const bool changed = changed_;
     changed_ = false;
     if (changed) {
+        if (onSurface_) {
+            // Only the rows that differ are scaled and handed to the window
+            // system again; a new palette changes every row.
+            const bool samePalette =
+                uploaded_ && std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) == 0;
+            spans_ = samePalette ? changedRows(shownPage_.data(), page0_)
+                                 : std::vector<RowSpan>{RowSpan{0, kPictureHeight - 1}};
+        }
         remember();
         if (onSurface_) {
             uploaded_ = true;
@@ -225,7 +233,9 @@ void Presenter::drawOnSurface(bool changed) {
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
+    if (whole) spans_.assign(1, RowSpan{0, kPictureHeight - 1});
     const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
+    rects_.clear();
     if (drawPicture) {
         // Scaling writes 32-bit pixels; any other surface gets them converted.
         SDL_Surface* target = surface;
@@ -239,8 +249,16 @@ void Presenter::drawOnSurface(bool changed) {
         if (target != nullptr && SDL_LockSurface(target) == 0) {
             const ColourTable colours = colourTable(shownPalette_.data(), target->format);
             const bool direct = target == surface;
-            scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
-                         direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0);
+            for (const RowSpan& span : spans_) {
+                scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
+                             direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0, span.first,
+                             span.last);
+                const OutputRows rows = outputRows(map_, span);
+                if (rows.end > rows.first) {
+                    rects_.push_back(SDL_Rect{pictureRect_.x, pictureRect_.y + rows.first,
+                                              pictureRect_.w, rows.end - rows.first});
+                }
+            }
             SDL_UnlockSurface(target);
             if (!direct) {
                 SDL_Rect to = pictureRect_;
@@ -250,8 +268,8 @@ void Presenter::drawOnSurface(bool changed) {
     }
     if (whole || redraw_) {
         SDL_UpdateWindowSurface(window_);
-    } else if (drawPicture) {
-        SDL_UpdateWindowSurfaceRects(window_, &pictureRect_, 1);
+    } else if (!rects_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
     repaint_ = false;
     redraw_ = false;

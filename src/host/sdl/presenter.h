@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
@@ -92,6 +93,8 @@ private:
     SDL_Rect pictureRect_{0, 0, 0, 0};
     ScaleMap map_;
     SDL_Surface* shadow_ = nullptr;  // 32-bit stand-in when the surface is not
+    std::vector<RowSpan> spans_;     // picture rows to draw at the next present
+    std::vector<SDL_Rect> rects_;    // and where they go in the window
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
