@@ -37,6 +37,8 @@ struct ChildOptions {
     std::vector<int> ignoredSignals;
     // When not 0, the most address space the child may take, in bytes.
     unsigned long long addressSpaceLimit = 0;
+    // Another program file than the build's vork, such as a copy of it.
+    std::string binary;
 };
 
 // Exit status of a child that could not give up the override.

@@ -5,9 +5,15 @@
 namespace vork::test {
 
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runProgram(VORK_BINARY, args, env);
+}
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
     ChildOptions options;
     options.args = args;
     options.env = env;
+    options.binary = binary;
     Child child(options);
     return child.finish(std::chrono::minutes(4));
 }
