@@ -43,6 +43,8 @@ int runProgram() {
         }
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
+    } catch (const HostAbort& abort) {
+        exitCode = abort.exitCode;
     }
     // The keyboard handler goes on every way out.
     removeKeyboard();
