@@ -24,9 +24,9 @@ extern "C" void onQuitSignal(int) { signalled.store(true); }
 
 constexpr int kAudioChunk = 4096;
 
-class HeadlessHost : public Host {
+class ScriptedHost : public HeadlessHost {
 public:
-    HeadlessHost(const HeadlessOptions& options, std::vector<ScriptLine> script)
+    ScriptedHost(const HeadlessOptions& options, std::vector<ScriptLine> script)
         : options_(options), script_(std::move(script)), endTime_(tickStart(options.maxTicks)) {
         // Joystick lines at time 0 are in force before start-up looks for one;
         // the rest of time 0 waits for the first wait or poll.
@@ -42,7 +42,7 @@ public:
         sigaction(SIGTERM, &action, &oldTerm_);
     }
 
-    ~HeadlessHost() override {
+    ~ScriptedHost() override {
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGTERM, &oldTerm_, nullptr);
         wav_.finish();
@@ -68,6 +68,12 @@ public:
     bool startAudio(AudioRenderer renderer) override {
         renderer_ = renderer;
         return false;
+    }
+
+    uint64_t clock() const override { return now_; }
+    void setClock(uint64_t units) override {
+        now_ = units;
+        samplesDone_ = samplesElapsed(units);
     }
 
 private:
@@ -189,11 +195,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error) {
+std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error) {
     std::vector<ScriptLine> script;
     if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error))
         return nullptr;
-    auto host = std::make_unique<HeadlessHost>(options, std::move(script));
+    auto host = std::make_unique<ScriptedHost>(options, std::move(script));
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }

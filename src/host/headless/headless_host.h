@@ -18,6 +18,19 @@ struct HeadlessOptions {
     uint32_t maxTicks = 200000;
 };
 
+// The headless host as programs that drive the game in-process see it (the
+// tests): besides the Host calls, its clock, which a test may set.
+class HeadlessHost : public Host {
+public:
+    // Where the clock stands, in the units of virtual_clock.h.
+    virtual uint64_t clock() const = 0;
+    // Puts the clock at `units`, ahead or back. The speaker's stream goes on
+    // from there, nothing rendered for the jump; script lines already carried
+    // out stay done, and those due by then are carried out at the next wait
+    // or poll.
+    virtual void setClock(uint64_t units) = 0;
+};
+
 // Reads and checks the script first. On a malformed line: sets `error` to a
 // one-line message naming the file and line number ("FILE:LINE: what is
 // wrong") and returns nullptr; likewise when the audio file cannot be made.
@@ -25,6 +38,6 @@ struct HeadlessOptions {
 // The WAV holds the whole run from time 0: silence until startAudio hands
 // over a renderer, then the renderer's samples, so that its length is the
 // run's length. It is finished when the host is destroyed.
-std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error);
+std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error);
 
 }  // namespace vork

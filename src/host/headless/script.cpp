@@ -170,7 +170,7 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, s
     }
     if (what == "axes") {
         if (!expectWords(5, "'joy axes X Y'")) return false;
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2; ++i) {
             int16_t& axis = i == 0 ? line.axisX : line.axisY;
             if (!parseAxis(words[3 + i], axis)) {
                 error = "axis value " + quoted(words[3 + i]) +

@@ -12,17 +12,19 @@ ScaleMap scaleMap(int width, int height) {
     map.column.resize(static_cast<size_t>(width));
     map.row.resize(static_cast<size_t>(height));
     for (int x = 0; x < width; ++x) {
-        map.column[x] = static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
+        map.column[static_cast<size_t>(x)] =
+            static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
     }
     for (int y = 0; y < height; ++y) {
-        map.row[y] = static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
+        map.row[static_cast<size_t>(y)] =
+            static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
     }
     return map;
 }
 
 ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
     ColourTable table{};
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         table[i] =
             SDL_MapRGB(format, expandComponent(palette[i * 3]), expandComponent(palette[i * 3 + 1]),
                        expandComponent(palette[i * 3 + 2]));
