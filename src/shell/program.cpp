@@ -47,7 +47,11 @@ int runProgram() {
         exitCode = abort.exitCode;
     }
     // The keyboard handler goes on every way out.
-    removeKeyboard();
+    try {
+        removeKeyboard();
+    } catch (const HostAbort& abort) {
+        if (exitCode == 0) exitCode = abort.exitCode;
+    }
     return exitCode;
 }
 

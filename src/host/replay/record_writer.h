@@ -54,11 +54,11 @@ private:
     std::string path_;
     bool failed_ = false;
 
-    std::string out_;      // whole groups not yet in the file
-    std::string group_;    // the group of the call under way
-    std::string last_;     // the last group written
+    std::string out_;       // whole groups not yet in the file
+    std::string group_;     // the group of the call under way
+    std::string last_;      // the last group written
     uint32_t repeats_ = 0;  // times `last_` came again since
-    std::string keys_;     // key bytes of the call under way
+    std::string keys_;      // key bytes of the call under way
     uint64_t samples_ = 0;  // sound samples made in the call under way
 
     uint32_t lastTicks_ = 0;

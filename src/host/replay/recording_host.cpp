@@ -14,6 +14,16 @@ std::mutex gameRuns;
 std::atomic<AudioRenderer> gameRenderer{nullptr};
 std::atomic<uint64_t> samplesMade{0};
 
+// Runs an inner call with the speaker's stream let through.
+template <typename F>
+auto inside(F&& f) {
+    gameRuns.unlock();
+    struct Relock {
+        ~Relock() { gameRuns.lock(); }
+    } relock;
+    return f();
+}
+
 // The speaker's stream may run on its own thread. It is let through only
 // while the game is inside one of the host's calls (the lock is the game's
 // the rest of the time), so the sound made in each call is known exactly and
@@ -90,16 +100,6 @@ public:
     }
 
 private:
-    // Runs an inner call with the speaker's stream let through.
-    template <typename F>
-    auto inside(F&& f) {
-        gameRuns.unlock();
-        struct Relock {
-            ~Relock() { gameRuns.lock(); }
-        } relock;
-        return f();
-    }
-
     // A wait, pass or poll: its key bytes and sound, then how it ended.
     template <typename F, typename E>
     void call(F&& f, E&& ended) {

@@ -55,12 +55,13 @@ bool ReplayReader::open(std::vector<uint8_t> bytes, std::string& error) {
     bytes_ = std::move(bytes);
     header_ = ReplayHeader{};
     const std::vector<uint8_t>& b = bytes_;
-    if (b.size() < kReplayMagicSize + 1 || std::memcmp(b.data(), kReplayMagic, kReplayMagicSize) != 0)
+    if (b.size() < kReplayMagicSize + 1 ||
+        std::memcmp(b.data(), kReplayMagic, kReplayMagicSize) != 0)
         return fault(0, "not a replay file", error);
     if (b[kReplayMagicSize] != kReplayFormatVersion)
-        return fault(kReplayMagicSize, "format version " + std::to_string(b[kReplayMagicSize]) +
-                                           ", this program reads version " +
-                                           std::to_string(kReplayFormatVersion),
+        return fault(kReplayMagicSize,
+                     "format version " + std::to_string(b[kReplayMagicSize]) +
+                         ", this program reads version " + std::to_string(kReplayFormatVersion),
                      error);
     size_t pos = kReplayMagicSize + 1;
     size_t at = pos;
@@ -106,8 +107,7 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
         const auto kind = static_cast<RecordKind>(op >> 5);
         const uint8_t small = op & 0x1F;
         uint32_t value = small;
-        if (small == kSmallFollows && kind != RecordKind::Other &&
-            !readLeb128(b, end, pos, value))
+        if (small == kSmallFollows && kind != RecordKind::Other && !readLeb128(b, end, pos, value))
             return fault(at, "a record's number is cut short or too large", error);
         switch (kind) {
             case RecordKind::Ticks:
@@ -121,7 +121,8 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                 return true;
             case RecordKind::Pass:
             case RecordKind::Poll:
-                call.kind = kind == RecordKind::Pass ? ReplayCall::Kind::Pass : ReplayCall::Kind::Poll;
+                call.kind =
+                    kind == RecordKind::Pass ? ReplayCall::Kind::Pass : ReplayCall::Kind::Poll;
                 call.samples += static_cast<uint64_t>(value) * kAudioUnit;
                 return true;
             case RecordKind::Keys:
@@ -133,7 +134,8 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                 before = true;
                 break;
             case RecordKind::Audio:
-                call.samples += small == kSmallFollows ? value : static_cast<uint64_t>(small) * kAudioUnit;
+                call.samples +=
+                    small == kSmallFollows ? value : static_cast<uint64_t>(small) * kAudioUnit;
                 before = true;
                 break;
             case RecordKind::Repeat:
@@ -205,10 +207,14 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                         call.kind = ReplayCall::Kind::End;
                         return true;
                 }
-                return fault(at, "an unknown record 0x" + [op] {
-                    const char* hex = "0123456789abcdef";
-                    return std::string{hex[op >> 4], hex[op & 15]};
-                }(), error);
+                return fault(
+                    at,
+                    "an unknown record 0x" +
+                        [op] {
+                            const char* hex = "0123456789abcdef";
+                            return std::string{hex[op >> 4], hex[op & 15]};
+                        }(),
+                    error);
         }
     }
 }

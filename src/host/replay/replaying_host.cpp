@@ -70,6 +70,7 @@ public:
     ReplayStats stats() const { return stats_; }
 
     bool finishedCleanly() {
+        if (aborted_) return false;
         if (outside_ || ended_) return true;
         ReplayCall call;
         std::string error;
@@ -154,6 +155,7 @@ private:
         ReplayCall call;
         std::string error;
         if (!reader_.next(call, error)) {
+            outside_ = aborted_ = true;  // the way out makes calls of its own
             if (!error.empty()) {
                 std::fprintf(stderr, "vork: the replay file is %s\n", error.c_str());
                 throw HostAbort{2};
@@ -171,6 +173,7 @@ private:
 
     [[noreturn]] void outOfStep(const ReplayCall& call, const std::string& asked,
                                 const std::string& detail = "") {
+        outside_ = aborted_ = true;
         std::fprintf(stderr,
                      "vork: the replay is out of step at tick %u, call %llu: the game called %s, "
                      "the recording holds %s%s (byte %zu)\n",
@@ -204,6 +207,7 @@ private:
                          "vork: the replay is out of step at tick %u, call %llu: the recording "
                          "holds more sound than the time that has passed (byte %zu)\n",
                          lastTick_, static_cast<unsigned long long>(stats_.calls), call.position);
+            outside_ = aborted_ = true;
             throw HostAbort{kReplayOutOfStepExit};
         }
         int16_t chunk[kRenderChunk];
@@ -240,6 +244,7 @@ private:
     size_t nextSnap_ = 0;
     bool outside_ = false;  // the session was ended here, not by the recording
     bool ended_ = false;
+    bool aborted_ = false;  // stopped out of step; said so already
     ReplayStats stats_;
 };
 
