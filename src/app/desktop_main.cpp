@@ -8,10 +8,12 @@
 
 #include "app/data_directory.h"
 #include "app/replay_setup.h"
+#include "app/standard_streams.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/png_snapshot.h"
 #include "host/headless/wav_writer.h"
 #include "host/host.h"
+#include "host/quit_signals.h"
 #include "host/replay/recording_host.h"
 #include "host/replay/replaying_host.h"
 #include "host/sdl/sdl_host.h"
@@ -27,6 +29,13 @@
 
 int main(int argc, char** argv) {
     using namespace vork;
+
+    // Before anything else is opened or read: closed standard streams get the
+    // null device, a reader that leaves does not end the process, and a quit
+    // signal from the first moment on takes the quit path.
+    openClosedStandardStreams();
+    ignoreBrokenPipes();
+    const QuitSignals quitSignals;
 
     PortOptions options;
     std::string error;
@@ -72,17 +81,19 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<Host> backEnd;
+    HeadlessOutcome outcome;
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
         headless.snapDir = options.snapDir;
         headless.maxTicks = options.maxTicks;
+        headless.checkSnapDir = options.snapDirGiven;
         if (options.replayPath.empty()) {
             headless.audioOut = options.audioOut;
         } else if (!options.maxTicksGiven && replay.header().maxTicks != 0) {
             headless.maxTicks = replay.header().maxTicks;
         }
-        backEnd = makeHeadlessHost(headless, error);
+        backEnd = makeHeadlessHost(headless, error, &outcome);
         if (!backEnd) {
             std::fprintf(stderr, "vork: %s\n", error.c_str());
             return 2;
@@ -96,6 +107,7 @@ int main(int argc, char** argv) {
 
     // The replay's sound and pictures, when headless, are written here.
     WavWriter wav;
+    bool snapshotsLost = false;
     std::unique_ptr<Host> replaying;
     if (!options.replayPath.empty()) {
         ReplaySinks sinks;
@@ -108,12 +120,15 @@ int main(int argc, char** argv) {
         }
         const std::filesystem::path snapDir = options.snapDir;
         sinks.snapTicks = options.snapAt;
-        sinks.snapshot = [snapDir](uint32_t tick, const uint8_t* page0, const uint8_t* palette) {
+        sinks.snapshot = [snapDir, &snapshotsLost](uint32_t tick, const uint8_t* page0,
+                                                   const uint8_t* palette) {
             const std::filesystem::path file = snapDir / ("tick-" + std::to_string(tick) + ".png");
             std::string why;
-            if (!writePngSnapshot(file, page0, palette, why))
+            if (!writePngSnapshot(file, page0, palette, why)) {
+                snapshotsLost = true;
                 std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
                              why.c_str());
+            }
         };
         sinks.playSound = !options.headless;
         replaying = makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
@@ -146,11 +161,14 @@ int main(int argc, char** argv) {
         }
         replaying.reset();
         wav.finish();
+        if (exitCode == 0 && (wav.failed() || snapshotsLost)) exitCode = 3;
     }
     if (recording) {
         if (!finishRecording(*recording) && exitCode == 0) exitCode = 3;
         recording.reset();
     }
     backEnd.reset();
+    // A run that played to its end but lost a file it was asked to write.
+    if (exitCode == 0 && outcome.outputLost()) exitCode = 3;
     return exitCode;
 }
