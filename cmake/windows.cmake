@@ -17,6 +17,7 @@ vork_library(vork_host DIRS src/host EXCLUDE src/host/quit_signals_posix.cpp)
 vork_library(vork_host_headless DIRS src/host/headless DEPS vork_host ole32 windowscodecs uuid
   EXCLUDE src/host/headless/png_write_libpng.cpp)
 vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm)
+vork_library(vork_host_replay DIRS src/host/replay DEPS vork_host)
 vork_library(vork_display DIRS src/display DEPS vork_host)
 vork_library(vork_input DIRS src/input DEPS vork_host)
 vork_library(vork_sound DIRS src/sound DEPS vork_host)
@@ -28,8 +29,9 @@ vork_library(vork_shell DIRS src/shell DEPS vork_round)
 set(VORK_PACKAGE_DIR ${CMAKE_BINARY_DIR}/vork)
 enable_language(RC)
 add_executable(vork WIN32 src/app/desktop_main.cpp src/app/platform_windows.cpp
-  src/app/standard_streams_windows.cpp windows/vork.rc)
-target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless shell32)
+  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp windows/vork.rc)
+target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless vork_host_replay
+  shell32)
 target_compile_definitions(vork PRIVATE VORK_VERSION="${PROJECT_VERSION}")
 set_target_properties(vork PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORK_PACKAGE_DIR})
 
