@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <thread>
-#include <vector>
 
+#include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
 #include "host/sdl/presenter.h"
-#include "host/sdl/scan_codes.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
@@ -30,6 +30,13 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 constexpr int64_t kPassesBehindToResync = 3;
 constexpr milliseconds kPollLength{1};
 constexpr milliseconds kPollingSleep{4};
+
+static_assert(SDL_SCANCODE_A == static_cast<int>(HidKey::A) &&
+              SDL_SCANCODE_0 == static_cast<int>(HidKey::Digit0) &&
+              SDL_SCANCODE_F12 == static_cast<int>(HidKey::F12) &&
+              SDL_SCANCODE_KP_PERIOD == static_cast<int>(HidKey::KeypadPeriod) &&
+              SDL_SCANCODE_INTERNATIONAL5 == static_cast<int>(HidKey::International5) &&
+              SDL_SCANCODE_RGUI == static_cast<int>(HidKey::RightGui));
 
 class SdlHost final : public Host {
 public:
@@ -189,10 +196,10 @@ private:
             (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
             presenter_.toggleFullscreen();  // and the keys still reach the game
         }
-        bytes_.clear();
-        sdl::appendKeyBytes(sdl::set1Key(code), pressed, bytes_);
-        if (keyHandler_ == nullptr) return;
-        for (const uint8_t b : bytes_) keyHandler_(b);
+        // SDL's scancodes are the HID usages the scan code table is kept by.
+        const std::optional<ScanKey> scanKey = scanKeyAt(static_cast<uint32_t>(code));
+        if (!scanKey || keyHandler_ == nullptr) return;
+        for (const uint8_t b : keyBytes(*scanKey, pressed)) keyHandler_(b);
     }
 
     SdlOptions options_;
@@ -201,7 +208,6 @@ private:
     sdl::GamePad pad_;
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
-    std::vector<uint8_t> bytes_;
     bool videoInit_ = false;
     bool joystickInit_ = false;
 
