@@ -23,7 +23,6 @@ using sdl::Nanoseconds;
 using sdl::WallClock;
 using std::chrono::milliseconds;
 
-constexpr int64_t kPassesPerSecond = 70;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
