@@ -7,6 +7,8 @@ scripts/check-format.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_WERROR=ON
 cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# The Debian package: built, lintian, installed with apt, run, removed.
+scripts/package-test.sh
 # The game in a browser page (installs emscripten and chromium as root).
 scripts/web-test.sh
 # Reliability and speed: the suite under sanitizers, a minute of fuzzing the

@@ -1,12 +1,15 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
 
+#include "host/quit_signals.h"
 #include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
@@ -37,19 +40,64 @@ static_assert(SDL_SCANCODE_A == static_cast<int>(HidKey::A) &&
               SDL_SCANCODE_INTERNATIONAL5 == static_cast<int>(HidKey::International5) &&
               SDL_SCANCODE_RGUI == static_cast<int>(HidKey::RightGui));
 
+// A quit signal may land on any thread while the game thread sleeps in SDL's
+// wait for events: this thread sees the wake-up pipe and sends an event, so
+// that the wait ends at once.
+class SignalWatcher {
+public:
+    SignalWatcher() {
+        if (QuitSignals::wakeFd() < 0 || pipe(stop_) != 0) return;
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~SignalWatcher() {
+        if (!thread_.joinable()) return;
+        const char byte = 1;
+        (void)!write(stop_[1], &byte, 1);
+        thread_.join();
+        close(stop_[0]);
+        close(stop_[1]);
+    }
+    SignalWatcher(const SignalWatcher&) = delete;
+    SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+private:
+    void watch() {
+        for (;;) {
+            pollfd fds[2] = {{QuitSignals::wakeFd(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents != 0) return;
+            if (fds[0].revents != 0) {
+                char drain[64];
+                while (read(fds[0].fd, drain, sizeof drain) > 0) {
+                }
+                SDL_Event e;
+                SDL_zero(e);
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+            }
+        }
+    }
+
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+};
+
 class SdlHost final : public Host {
 public:
     explicit SdlHost(const SdlOptions& options) : options_(options) {
-        // Events first: SDL turns SIGINT and SIGTERM into a quit event from
-        // here on, before any window exists.
+        // The quit signals are ours before SDL starts (it leaves handlers it
+        // finds in place), so that one taken before any window exists, or
+        // inherited as ignored, still takes the quit path.
         SDL_Init(SDL_INIT_EVENTS);
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0) {
             joystickInit_ = true;
             pad_.openFirst();
         }
+        watcher_ = std::make_unique<SignalWatcher>();
     }
 
     ~SdlHost() override {
+        watcher_.reset();
         audio_.stop();
         pad_.close();
         closeVideo();
@@ -184,7 +232,7 @@ private:
                     break;
             }
         }
-        if (quit) throw QuitRequest{};
+        if (quit || QuitSignals::raised()) throw QuitRequest{};
         return handled;
     }
 
@@ -201,7 +249,9 @@ private:
         for (const uint8_t b : keyBytes(*scanKey, pressed)) keyHandler_(b);
     }
 
+    QuitSignals quitSignals_;  // first: in before SDL_Init
     SdlOptions options_;
+    std::unique_ptr<SignalWatcher> watcher_;
     sdl::TickClock clock_;
     sdl::Presenter presenter_;
     sdl::GamePad pad_;
