@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/alt_enter.h"
 #include "host/quit_signals.h"
 #include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
@@ -30,7 +31,10 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
 constexpr int64_t kPassesBehindToResync = 3;
-constexpr milliseconds kPollLength{1};
+// A busy poll for a flag that only a key (or the end of a sound) can set
+// sleeps until an event; it still looks this often, so that a stick plugged
+// in is noticed and a sound that plays inaudibly cannot hold it for long.
+constexpr milliseconds kQuietPollLimit{250};
 constexpr milliseconds kPollingSleep{4};
 
 static_assert(SDL_SCANCODE_A == static_cast<int>(HidKey::A) &&
@@ -114,6 +118,7 @@ public:
             closeVideo();
             return false;
         }
+        videoBlocks_ = sdl::driverWaitsForEvents(SDL_GetCurrentVideoDriver());
         // Keys are read as keys; no text composition window.
         SDL_StopTextInput();
         return true;
@@ -133,9 +138,13 @@ public:
 
     uint32_t ticks() override { return clock_.ticks(WallClock::now()); }
 
-    void waitForTick(uint32_t tick) override { serve(clock_.tickStart(tick), false); }
+    void waitForTick(uint32_t tick) override {
+        polling_ = false;
+        serve(clock_.tickStart(tick), false);
+    }
 
     void pass() override {
+        polling_ = false;
         const WallClock::time_point now = WallClock::now();
         const WallClock::time_point lateLimit = passSlot(passCount_ + kPassesBehindToResync);
         if (!passesStarted_ || now > lateLimit) {
@@ -147,7 +156,16 @@ public:
         serve(passSlot(passCount_), false);
     }
 
-    void poll() override { serve(WallClock::now() + kPollLength, true); }
+    // Keys and the stick arrive as events. The end of a sound does not: while
+    // one plays, the poll looks again after every buffer of it. The first
+    // turn of a poll loop does so too, as a sound started just before it may
+    // not have had a sample rendered yet.
+    void poll() override {
+        const bool soundMayEnd = !polling_ || audio_.sounding();
+        polling_ = true;
+        const Nanoseconds step = soundMayEnd ? audio_.bufferTime() : Nanoseconds(kQuietPollLimit);
+        serve(WallClock::now() + step, true);
+    }
 
     JoystickReading joystick() override { return pad_.reading(); }
 
@@ -177,7 +195,8 @@ private:
         }
     }
 
-    // Sleeps until `wake` or the next event, whichever comes first.
+    // Sleeps until `wake` or the next event, whichever comes first, in one
+    // wake-up where SDL can block on the window's events.
     void sleepUntil(WallClock::time_point wake) const {
         const WallClock::time_point now = WallClock::now();
         if (wake <= now) return;
@@ -188,20 +207,17 @@ private:
             std::this_thread::sleep_for(std::min<Nanoseconds>(left, kPollingSleep));
             return;
         }
-        const auto wholeMs = std::chrono::duration_cast<milliseconds>(left).count();
-        if (wholeMs >= 1) {
-            // SDL waits in whole milliseconds; the part below one is slept
-            // exactly on the next turn.
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wholeMs, 1000000)));
-        } else {
-            std::this_thread::sleep_for(left);
-        }
+        // SDL counts its timeout in whole milliseconds from a clock read in
+        // whole milliseconds: one more than the time left never wakes early.
+        const int64_t ms = std::chrono::ceil<milliseconds>(left).count() + 1;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, 1000000)));
     }
 
-    // SDL can only block on the window's event stream; without a window, or
-    // with a joystick to read, its waits turn into a 1 ms polling loop.
+    // SDL can only block on the window's event stream of a driver that has
+    // one; without a window, with a joystick to read, or on a driver without
+    // such a stream (dummy, offscreen), its waits turn into a 1 ms polling loop.
     bool sdlWaitPolls() const {
-        return !presenter_.isOpen() || (joystickInit_ && SDL_NumJoysticks() > 0);
+        return !presenter_.isOpen() || !videoBlocks_ || (joystickInit_ && SDL_NumJoysticks() > 0);
     }
 
     // Handles every event waiting; true if there was any. Key bytes go to the
@@ -239,9 +255,18 @@ private:
     void handleKey(const SDL_KeyboardEvent& key) {
         const bool pressed = key.type == SDL_KEYDOWN;
         const SDL_Scancode code = key.keysym.scancode;
-        if (pressed && key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0 &&
-            (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-            presenter_.toggleFullscreen();  // and the keys still reach the game
+        const EnterKey enter = code == SDL_SCANCODE_RETURN     ? EnterKey::Main
+                               : code == SDL_SCANCODE_KP_ENTER ? EnterKey::Keypad
+                                                               : EnterKey::None;
+        switch (
+            altEnter_.judge(enter, pressed, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+            case AltEnterVerdict::Toggle:
+                presenter_.toggleFullscreen();
+                return;
+            case AltEnterVerdict::Drop:
+                return;
+            case AltEnterVerdict::Game:
+                break;
         }
         // SDL's scancodes are the HID usages the scan code table is kept by.
         const std::optional<ScanKey> scanKey = scanKeyAt(static_cast<uint32_t>(code));
@@ -257,9 +282,12 @@ private:
     sdl::GamePad pad_;
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
+    AltEnterFilter altEnter_;
     bool videoInit_ = false;
+    bool videoBlocks_ = false;
     bool joystickInit_ = false;
 
+    bool polling_ = false;  // the last call was a poll: the loop goes on
     bool passesStarted_ = false;
     WallClock::time_point passBase_;
     int64_t passCount_ = 0;

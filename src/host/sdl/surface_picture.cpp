@@ -34,7 +34,7 @@ ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
 }
 
 void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMap& map,
-                  void* pixels, int pitch, int x, int y) {
+                  void* pixels, int pitch, int x, int y, int firstRow, int lastRow) {
     const size_t width = map.column.size();
     const size_t rowBytes = width * sizeof(uint32_t);
     auto* base = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch +
@@ -44,6 +44,7 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
     for (size_t outY = 0; outY < map.row.size(); ++outY) {
         auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(outY) * pitch);
         const int from = map.row[outY];
+        if (from < firstRow || from > lastRow) continue;
         if (from == builtFrom) {
             std::memcpy(out, built, rowBytes);
             continue;
@@ -53,6 +54,30 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
         built = out;
         builtFrom = from;
     }
+}
+
+std::vector<RowSpan> changedRows(const uint8_t* before, const uint8_t* after, int mergeGap) {
+    std::vector<RowSpan> spans;
+    for (int row = 0; row < kPictureHeight; ++row) {
+        const size_t at = static_cast<size_t>(row) * kPictureWidth;
+        if (std::memcmp(before + at, after + at, kPictureWidth) == 0) continue;
+        if (!spans.empty() && row - spans.back().last <= mergeGap) {
+            spans.back().last = row;
+        } else {
+            spans.push_back(RowSpan{row, row});
+        }
+    }
+    return spans;
+}
+
+OutputRows outputRows(const ScaleMap& map, const RowSpan& span) {
+    OutputRows rows{0, 0};
+    const int height = static_cast<int>(map.row.size());
+    while (rows.first < height && map.row[static_cast<size_t>(rows.first)] < span.first)
+        ++rows.first;
+    rows.end = rows.first;
+    while (rows.end < height && map.row[static_cast<size_t>(rows.end)] <= span.last) ++rows.end;
+    return rows;
 }
 
 }  // namespace vork::sdl
