@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/headless/png_write.h"
+#include "host/vga_colour.h"
 
 namespace vork {
 
@@ -13,10 +14,7 @@ bool writePngSnapshot(const std::filesystem::path& file, const uint8_t* page0,
     if (page0 != nullptr) std::memcpy(pixels.data(), page0, pixels.size());
     uint8_t rgb[256 * 3] = {};
     if (palette != nullptr) {
-        for (int i = 0; i < 256 * 3; ++i) {
-            const auto c = static_cast<uint8_t>(palette[i] & 0x3F);  // the DAC keeps six bits
-            rgb[i] = static_cast<uint8_t>((c << 2) | (c >> 4));
-        }
+        for (int i = 0; i < 256 * 3; ++i) rgb[i] = expandComponent(palette[i]);
     }
     if (writePalettePng(file, pixels.data(), rgb, error)) return true;
     std::error_code ignored;

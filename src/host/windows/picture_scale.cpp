@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/vga_colour.h"
+
 namespace vork::windows {
 
 Rect pictureRect(int clientWidth, int clientHeight) {
@@ -19,13 +21,10 @@ Rect pictureRect(int clientWidth, int clientHeight) {
 }
 
 void colourTable(const uint8_t* palette, uint32_t* colours) {
-    auto widen = [](uint8_t c) -> uint32_t {
-        c &= 0x3F;
-        return static_cast<uint32_t>((c << 2) | (c >> 4));
-    };
     for (int i = 0; i < 256; ++i) {
-        colours[i] = (widen(palette[i * 3]) << 16) | (widen(palette[i * 3 + 1]) << 8) |
-                     widen(palette[i * 3 + 2]);
+        colours[i] = (uint32_t{expandComponent(palette[i * 3])} << 16) |
+                     (uint32_t{expandComponent(palette[i * 3 + 1])} << 8) |
+                     expandComponent(palette[i * 3 + 2]);
     }
 }
 
