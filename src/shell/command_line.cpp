@@ -38,7 +38,9 @@ const char* usageText() {
            "  --script FILE       with --headless: scripted input\n"
            "  --snap-dir DIR      where the script's snap lines write (default .)\n"
            "  --audio-out FILE    with --headless: the speaker's output as a WAV file\n"
-           "  --max-ticks N       with --headless: close the window at tick N (default 200000)\n";
+           "  --max-ticks N       with --headless: close the window at tick N (default 200000)\n"
+           "\n"
+           "Headless runs, the script format and the exit codes: docs/headless.md\n";
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOptions& options,
