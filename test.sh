@@ -115,15 +115,25 @@ wait_background() {
     [ "$failed" -eq 0 ]
 }
 
+print_timings() {
+    local entry
+    for entry in ${timings[@]+"${timings[@]}"}; do
+        printf '   %-8s %s\n' "${entry%% *}" "${entry#* }"
+    done
+    printf '   %-8s %s\n' total "$(($(date +%s) - total_start))"
+}
+
 on_exit() {
     local status=$? entry
     for entry in ${background[@]+"${background[@]}"}; do
         kill -- "-${entry#* }" 2>/dev/null || true
     done
     if [ "$status" -ne 0 ] && [ -n "$current" ]; then
-        echo "== test.sh: stage $current FAILED" >&2
+        echo "== test.sh: stage $current FAILED; wall time of the stages that passed, in seconds" >&2
+        print_timings >&2
     fi
 }
+total_start=$(date +%s)
 trap on_exit EXIT
 
 if [ "${1:-}" = list ]; then
@@ -150,7 +160,6 @@ for arg in "$@"; do
     esac
 done
 
-total_start=$(date +%s)
 for name in "${stages[@]}"; do
     case $name in
         wait) wait_background ;;
@@ -162,7 +171,4 @@ wait_background
 
 echo
 echo "== test.sh: every stage passed; wall time of each, in seconds"
-for entry in "${timings[@]}"; do
-    printf '   %-8s %s\n' "${entry%% *}" "${entry#* }"
-done
-printf '   %-8s %s\n' total "$(($(date +%s) - total_start))"
+print_timings
