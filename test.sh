@@ -20,10 +20,12 @@ build=build-test
 
 declare -A about
 about[deps]="installs the Debian packages the tests need (as root)"
+about[format]="the C++ sources as .clang-format has them"
 about[build]="configures and builds $build: the game, its tools and the tests"
 about[ctest]="the suite: unit tests and whole-program runs of the game"
 about[layers]="the layer rule: which folder of src/ may include which"
 about[soak]="a short soak: random play checked after every frame"
+about[package]="the Debian package: built, lintian, installed with apt, run, removed"
 about[web]="the game in a browser page in headless Chromium, against the desktop run"
 about[asan]="the suite and a soak under AddressSanitizer and UBSan (build-asan)"
 about[tsan]="the sound and SDL tests under ThreadSanitizer (build-tsan)"
@@ -34,15 +36,18 @@ about[bench]="the benchmark table: measured, not judged"
 # the stages after it (its output goes to $build/stage-NAME.log and is shown
 # when it ends); `wait` waits for those. The web stage only reads the test
 # build, so it runs while the sanitizer and fuzz builds use folders of their
-# own; the benchmarks measure speed, so they run alone at the end.
-full_run=(deps build ctest layers soak "web&" asan tsan fuzz wait bench)
+# own (the package stage installs with apt, as web-test.sh may, so it runs
+# before); the benchmarks measure speed, so they run alone at the end.
+full_run=(deps format build ctest layers soak package "web&" asan tsan fuzz wait bench)
 quick_run=(build ctest)
 
 configure_test_build() {
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_BUILD_TESTS=ON >/dev/null
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_BUILD_TESTS=ON \
+        -DVORK_WERROR=ON >/dev/null
 }
 
 stage_deps() { scripts/deps.sh test; }
+stage_format() { scripts/check-format.sh; }
 stage_build() {
     configure_test_build
     cmake --build "$build" -j"$jobs"
@@ -50,6 +55,7 @@ stage_build() {
 stage_ctest() { ctest --test-dir "$build" --output-on-failure -j"$jobs"; }
 stage_layers() { scripts/check-layers.sh; }
 stage_soak() { VORK_SOAK_BUILD=$build scripts/soak.sh 200000; }
+stage_package() { scripts/package-test.sh; }
 # The web build's native part (the pictures, the binary the page is compared
 # with) is the test build: web-test.sh builds there only what is missing.
 stage_web() {

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/data_directory.h"
+#include "app/standard_streams.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
+#include "host/quit_signals.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -20,6 +22,13 @@
 
 int main(int argc, char** argv) {
     using namespace vork;
+
+    // Before anything else is opened or read: closed standard streams get the
+    // null device, a reader that leaves does not end the process, and a quit
+    // signal from the first moment on takes the quit path.
+    openClosedStandardStreams();
+    ignoreBrokenPipes();
+    const QuitSignals quitSignals;
 
     PortOptions options;
     std::string error;
@@ -44,13 +53,15 @@ int main(int argc, char** argv) {
     setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     std::unique_ptr<Host> backEnd;
+    HeadlessOutcome outcome;
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
         headless.snapDir = options.snapDir;
         headless.audioOut = options.audioOut;
         headless.maxTicks = options.maxTicks;
-        backEnd = makeHeadlessHost(headless, error);
+        headless.checkSnapDir = options.snapDirGiven;
+        backEnd = makeHeadlessHost(headless, error, &outcome);
         if (!backEnd) {
             std::fprintf(stderr, "vork: %s\n", error.c_str());
             return 2;
@@ -62,7 +73,9 @@ int main(int argc, char** argv) {
         backEnd = makeSdlHost(sdl);
     }
 
-    const int exitCode = runGame(*backEnd, setup);
+    int exitCode = runGame(*backEnd, setup);
     backEnd.reset();
+    // A run that played to its end but lost a file it was asked to write.
+    if (exitCode == 0 && outcome.outputLost()) exitCode = 3;
     return exitCode;
 }

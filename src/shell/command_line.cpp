@@ -84,7 +84,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
             }
             value = argv[++i];
         }
-        if (takesValue && value.empty()) {
+        // A value never begins with "--": "--snap-dir --max-ticks 5" has
+        // left out the directory, it does not name one.
+        if (takesValue && (value.empty() || value.rfind("--", 0) == 0)) {
             error = "option '" + name + "' needs a value";
             return CommandLineResult::Error;
         }
@@ -103,6 +105,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
             options.driveCDir = value;
         } else if (name == "--snap-dir") {
             options.snapDir = value;
+            options.snapDirGiven = true;
         } else if (name == "--scale") {
             unsigned long long n = 0;
             if (!parseUnsigned(value, 16, n) || n < 1) {

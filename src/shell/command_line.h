@@ -16,6 +16,7 @@ struct PortOptions {
     bool headless = false;
     std::string scriptPath;
     std::string snapDir = ".";
+    bool snapDirGiven = false;
     std::string audioOut;
     uint32_t maxTicks = 200000;
     std::vector<std::string> gameArgs;  // what is left, in order

@@ -26,6 +26,8 @@ struct ChildOptions {
     // Start the child without the root user's power to read any file, so
     // that a file without read permission is unreadable even to root.
     bool withoutReadOverride = false;
+    // Another program file than the build's vork, such as a copy of it.
+    std::string binary;
 };
 
 // Exit status of a child that could not give up the override.

@@ -5,7 +5,16 @@
 namespace vork::test {
 
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    Child child({args, env});
+    return runProgram(VORK_BINARY, args, env);
+}
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
+    ChildOptions options;
+    options.args = args;
+    options.env = env;
+    options.binary = binary;
+    Child child(options);
     return child.finish(std::chrono::minutes(4));
 }
 
