@@ -42,10 +42,10 @@ TEST(PictureScale, ColoursWidenSixBitsAsTheConverterDoes) {
 }
 
 TEST(PictureScale, EveryWindowPixelShowsThePagePixelItFallsOn) {
-    std::vector<uint8_t> page(kPicturePixels);
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x)
-            page[y * kPictureWidth + x] = static_cast<uint8_t>(x ^ y);
+    std::vector<uint8_t> page(kScreenPixels);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            page[y * kScreenWidth + x] = static_cast<uint8_t>(x ^ y);
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint32_t>(i) * 0x010101u;
     for (const auto& [w, h] : {std::pair{960, 720}, std::pair{320, 240}, std::pair{1067, 800}}) {
@@ -54,10 +54,10 @@ TEST(PictureScale, EveryWindowPixelShowsThePagePixelItFallsOn) {
         scalePicture(page.data(), colours, map, out.data(), w);
         for (int y = 0; y < h; y += 7) {
             for (int x = 0; x < w; x += 5) {
-                const int px = x * kPictureWidth / w;
-                const int py = y * kPictureHeight / h;
+                const int px = x * kScreenWidth / w;
+                const int py = y * kScreenHeight / h;
                 ASSERT_EQ(out[static_cast<size_t>(y) * w + x],
-                          colours[page[py * kPictureWidth + px]])
+                          colours[page[py * kScreenWidth + px]])
                     << w << "x" << h << " at " << x << "," << y;
             }
         }

@@ -10,7 +10,7 @@ namespace vork {
 
 bool writePngSnapshot(const std::filesystem::path& file, const uint8_t* page0,
                       const uint8_t* palette, std::string& error) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(kSnapshotWidth) * kSnapshotHeight, 0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     if (page0 != nullptr) std::memcpy(pixels.data(), page0, pixels.size());
     uint8_t rgb[256 * 3] = {};
     if (palette != nullptr) {

@@ -78,7 +78,7 @@ bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, c
         FAILED(hr = encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
         FAILED(hr = encoder->CreateNewFrame(frame.out(), options.out())) ||
         FAILED(hr = frame->Initialize(options.p)) ||
-        FAILED(hr = frame->SetSize(kSnapshotWidth, kSnapshotHeight)) ||
+        FAILED(hr = frame->SetSize(kScreenWidth, kScreenHeight)) ||
         FAILED(hr = frame->SetPixelFormat(&format))) {
         error = failure("setting up the PNG encoder", hr);
         return false;
@@ -95,8 +95,8 @@ bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, c
     }
     // WritePixels takes a non-const buffer but only reads it.
     BYTE* rows = const_cast<BYTE*>(pixels);
-    if (FAILED(hr = frame->WritePixels(kSnapshotHeight, kSnapshotWidth,
-                                       kSnapshotWidth * kSnapshotHeight, rows)) ||
+    if (FAILED(hr = frame->WritePixels(kScreenHeight, kScreenWidth, kScreenWidth * kScreenHeight,
+                                       rows)) ||
         FAILED(hr = frame->Commit()) || FAILED(hr = encoder->Commit())) {
         error = failure("writing the picture", hr);
         return false;

@@ -35,10 +35,10 @@ ScaleMap scaleMap(int width, int height) {
     map.row.resize(static_cast<size_t>(height));
     for (int x = 0; x < width; ++x)
         map.column[static_cast<size_t>(x)] =
-            static_cast<uint16_t>(static_cast<int64_t>(x) * kPictureWidth / width);
+            static_cast<uint16_t>(static_cast<int64_t>(x) * kScreenWidth / width);
     for (int y = 0; y < height; ++y)
         map.row[static_cast<size_t>(y)] =
-            static_cast<uint16_t>(static_cast<int64_t>(y) * kPictureHeight / height);
+            static_cast<uint16_t>(static_cast<int64_t>(y) * kScreenHeight / height);
     return map;
 }
 
@@ -52,7 +52,7 @@ void scalePicture(const uint8_t* page, const uint32_t* colours, const ScaleMap& 
             std::memcpy(out, out - pitch, width * sizeof(uint32_t));
             continue;
         }
-        const uint8_t* from = page + static_cast<size_t>(map.row[y]) * kPictureWidth;
+        const uint8_t* from = page + static_cast<size_t>(map.row[y]) * kScreenWidth;
         for (size_t x = 0; x < width; ++x) out[x] = colours[from[map.column[x]]];
     }
 }

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace vork::windows {
+#include "host/host.h"
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kPicturePixels = kPictureWidth * kPictureHeight;
-constexpr int kPaletteBytes = 256 * 3;
+namespace vork::windows {
 
 struct Rect {
     int x = 0;

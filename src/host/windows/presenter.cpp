@@ -12,7 +12,7 @@ void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
 }
 
 bool Presenter::pictureChanged() const {
-    return !haveShown_ || std::memcmp(shownPage_.data(), page0_, kPicturePixels) != 0 ||
+    return !haveShown_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
            std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
 }
 
@@ -76,7 +76,7 @@ void Presenter::presentIfDue(HWND window, int64_t now) {
         return;
     }
     if (changed) {
-        std::memcpy(shownPage_.data(), page0_, kPicturePixels);
+        std::memcpy(shownPage_.data(), page0_, kScreenPixels);
         std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
         haveShown_ = true;
         pixelsValid_ = false;

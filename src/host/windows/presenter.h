@@ -43,7 +43,7 @@ private:
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
-    std::array<uint8_t, kPicturePixels> shownPage_{};
+    std::array<uint8_t, kScreenPixels> shownPage_{};
     std::array<uint8_t, kPaletteBytes> shownPalette_{};
     bool haveShown_ = false;
     bool pending_ = true;
