@@ -173,17 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalBeforeTheScript,
                                            EarlySignal{"SIGHUP", SIGHUP, false},
                                            EarlySignal{"SIGINT ignored at start", SIGINT, true}));
 
-// Whether the process has `file` open: then it has passed the start of main.
-bool hasOpen(pid_t pid, const std::filesystem::path& file) {
-    std::error_code ec;
-    for (const auto& fd :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        std::error_code gone;
-        if (std::filesystem::read_symlink(fd.path(), gone) == file) return true;
-    }
-    return false;
-}
-
 // A long script that a signal interrupts while it is being read: the rest is
 // not read, the quit path is taken.
 TEST(Signals, ASignalWhileAHugeScriptIsReadStopsTheReading) {
@@ -191,12 +180,10 @@ TEST(Signals, ASignalWhileAHugeScriptIsReadStopsTheReading) {
     for (int i = 0; i < 400000; ++i) text += "1 down A\n1 up A\n";
     Folder f(text);
     test::Child child(f.options());
-    // The signal comes once the script is open: while it is read (or, on a
-    // fast machine, just after), never before the program could catch it.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!hasOpen(child.pid(), f.script()) && child.running() &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
+    // Once the program catches it, the signal ends the run the same way
+    // whenever it lands, during the reading or in the run. (Before that
+    // moment the program is not yet running: nothing of it can answer.)
+    ASSERT_TRUE(child.waitUntilCatching(SIGTERM, std::chrono::seconds(60)));
     child.signal(SIGTERM);
     const RunResult r = child.finish(std::chrono::seconds(60));
     EXPECT_EQ(r.exitCode, 0) << r.err;
