@@ -29,13 +29,11 @@ struct WrittenTick {
 
 constexpr size_t kMaxFractionDigits = 18;
 
-// Built up piece by piece: GCC 12 misreports "'" + s + "'" as an overlapping
-// copy in the optimised MinGW build.
 std::string quoted(std::string_view word) {
-    std::string out(1, '\'');
-    out += printable(word);
-    out += '\'';
-    return out;
+    std::string q(1, '\'');
+    q += printable(word);
+    q += '\'';
+    return q;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
