@@ -38,6 +38,7 @@ constexpr int64_t kPassesBehindToResync = 3;
 // in is noticed and a sound that plays inaudibly cannot hold it for long.
 constexpr milliseconds kQuietPollLimit{250};
 constexpr milliseconds kPollingSleep{4};
+constexpr milliseconds kLookAtLeastEvery{100};
 
 // A quit signal may land on any thread while the game thread sleeps in SDL's
 // wait for events: this thread sees the wake-up pipe and sends an event, so
@@ -210,15 +211,22 @@ private:
     // sleeping in between.
     void serve(WallClock::time_point deadline, bool returnOnEvent) {
         presenter_.noteGameRan();
-        bool look = true;
+        // A wait that slept to its end with nothing to read leaves nothing
+        // for the next one to look at: new input would wake the next sleep
+        // at once. SDL's other sources (the stick's hot-plug, signals) are
+        // still looked at a few times a second.
+        bool look = !quiet_ || WallClock::now() - lastLook_ > kLookAtLeastEvery;
         for (;;) {
+            if (look) lastLook_ = WallClock::now();
             const bool handled = look && handleEvents();
             WallClock::time_point now = WallClock::now();
             audio_.catchUp(now);
             presenter_.presentIfDue(now);
             now = WallClock::now();
+            quiet_ = !look;
             if (now >= deadline || (returnOnEvent && handled)) return;
             look = sleepUntil(std::min(deadline, presenter_.nextPresentCheck()));
+            quiet_ = !look;
         }
     }
 
@@ -323,6 +331,8 @@ private:
     bool joystickInit_ = false;
 
     bool polling_ = false;  // the last call was a poll: the loop goes on
+    bool quiet_ = false;    // the last sleep ended with nothing to read
+    WallClock::time_point lastLook_;
     bool passesStarted_ = false;
     WallClock::time_point passBase_;
     int64_t passCount_ = 0;

@@ -19,13 +19,31 @@ namespace {
 
 std::atomic<bool> lost{false};
 
-// Xlib as SDL loaded it: looked up by name, never loaded here.
-template <typename F>
-F xFunction(const char* name) {
+// Xlib as SDL loaded it: looked up by name, never loaded here. Nothing is
+// looked up before SDL has opened a display, so the library is there.
+void* xSymbol(const char* name) {
     void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (library == nullptr) return nullptr;
+    void* symbol = dlsym(library, name);
     dlclose(library);  // SDL's reference keeps it loaded
-    return reinterpret_cast<F>(dlsym(library, name));
+    return symbol;
+}
+
+template <typename F>
+F xFunction(const char* name) {
+    return reinterpret_cast<F>(xSymbol(name));
+}
+
+// The two that every wait calls, looked up once.
+struct WaitFunctions {
+    int (*eventsQueued)(Display*, int) = nullptr;
+    int (*flush)(Display*) = nullptr;
+};
+
+const WaitFunctions& waitFunctions() {
+    static const WaitFunctions f{xFunction<int (*)(Display*, int)>("XEventsQueued"),
+                                 xFunction<int (*)(Display*)>("XFlush")};
+    return f;
 }
 
 int quietIoError(Display*) {
@@ -94,8 +112,8 @@ bool xOffersDirectRendering(const XLink& link) {
 }
 
 bool xWait(const XLink& link, int extraFd, std::chrono::nanoseconds timeout) {
-    auto eventsQueued = xFunction<int (*)(Display*, int)>("XEventsQueued");
-    auto flush = xFunction<int (*)(Display*)>("XFlush");
+    const auto eventsQueued = waitFunctions().eventsQueued;
+    const auto flush = waitFunctions().flush;
     auto* display = static_cast<Display*>(link.display);
     if (display == nullptr || eventsQueued == nullptr || flush == nullptr || lost.load()) {
         return true;
