@@ -3,7 +3,8 @@
 # way Debian's games are laid out: /usr/games/vork, the pictures in
 # /usr/share/games/vork, the menu entry, icons, AppStream metadata, manual
 # page, copyright and changelog. Depends is computed from the binary by
-# dpkg-shlibdeps. Built with Debian's hardening flags.
+# dpkg-shlibdeps. Built with Debian's hardening flags; every date in it is the
+# changelog's, so that the same sources make the same package.
 #
 # Usage: scripts/package-deb.sh [OUT_DIR]   (default: the source tree's top folder)
 # Build folder: $VORK_DEB_BUILD (default build-deb). Prints the package's path.
@@ -74,6 +75,12 @@ Description: arcade game: guard the plants, shoot down the Flyer's Payload
 CONTROL
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+
+# The same sources make the same package: every date is the changelog's.
+SOURCE_DATE_EPOCH=$(date -d "$(zcat "$root/usr/share/doc/vork/changelog.gz" |
+  sed -n 's/^ -- .*>  //p' | head -1)" +%s)
+export SOURCE_DATE_EPOCH
+find "$root" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 mkdir -p "$out"
 deb="$out/vork_${version}_${arch}.deb"

@@ -36,6 +36,10 @@ appstream_id=$(sed -n 's/^VORK_APPSTREAM_ID:STRING=//p' "$build/CMakeCache.txt")
 [ "$(basename "$deb")" = "vork_${version}_$(dpkg --print-architecture).deb" ] ||
   fail "package named $(basename "$deb")"
 echo "package-test: built $deb"
+# Made again from the same build, it is the same file, byte for byte.
+mkdir -p "$work/again"
+again=$(VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work/again")
+cmp "$deb" "$again" || fail "a second package from the same build differs"
 
 # --- what the package holds ---------------------------------------------------
 expected="$work/expected-files"

@@ -12,6 +12,13 @@ namespace vork {
 // takes the quit path.
 struct QuitRequest {};
 
+// Thrown out of any call when the host cannot go on (a replay that is out of
+// step with the game): the program ends at once with this exit code, the
+// host having said why on standard error.
+struct HostAbort {
+    int exitCode;
+};
+
 // Set-1 scan code bytes go to this handler one at a time, in arrival order,
 // only from inside the host's waits and polls.
 using KeyByteHandler = void (*)(uint8_t scanCode);
@@ -21,6 +28,13 @@ using KeyByteHandler = void (*)(uint8_t scanCode);
 // passes when there is no device or the run is headless.
 using AudioRenderer = void (*)(int16_t* samples, int count);
 constexpr int kAudioRate = 44100;
+
+// The PC's system timer counts at 1193182 Hz, and the BIOS clock ticks once
+// every 65536 of its counts (about 18.2 times a second).
+constexpr int64_t kTimerHertz = 1193182;
+constexpr int64_t kTimerCountsPerTick = 65536;
+// A paced pass lasts one picture of the 70 Hz display mode.
+constexpr int kPassesPerSecond = 70;
 
 // One reading of joystick 1 as the host sees it.
 struct JoystickReading {

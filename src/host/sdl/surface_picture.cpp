@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/sdl/presenter.h"
+#include "host/vga_colour.h"
 
 namespace vork::sdl {
 
