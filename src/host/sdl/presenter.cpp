@@ -42,7 +42,7 @@ int fittingScale(int scale, const SDL_Rect& usable, bool framed) {
     // room for them above and below.
     const int frameHeight = framed ? 64 : 0;
     int fit = scale < 1 ? 1 : scale;
-    while (fit > 1 && (int64_t{fit} * kPictureWidth > usable.w ||
+    while (fit > 1 && (int64_t{fit} * kScreenWidth > usable.w ||
                        int64_t{fit} * kWindowHeightPerScale + frameHeight > usable.h)) {
         --fit;
     }
@@ -56,10 +56,10 @@ bool Presenter::open(const WindowOptions& options) {
     // window that is made again.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * kPictureWidth, scale * kWindowHeightPerScale, flags);
+                               scale * kScreenWidth, scale * kWindowHeightPerScale, flags);
     if (window_ == nullptr) return false;
     setWindowIcon(window_);
-    SDL_SetWindowMinimumSize(window_, kPictureWidth, kWindowHeightPerScale);
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kWindowHeightPerScale);
 
     // Sharp pixels: nearest-neighbour scaling for the texture made below.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -129,10 +129,10 @@ void Presenter::placeWindow(int scale) {
         std::fprintf(stderr,
                      "vork: a window of --scale %d (%d x %d) does not fit the screen's usable "
                      "area (%d x %d): using --scale %d\n",
-                     scale, scale * kPictureWidth, scale * kWindowHeightPerScale, usable.w,
-                     usable.h, fit);
+                     scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w, usable.h,
+                     fit);
     }
-    const int w = fit * kPictureWidth;
+    const int w = fit * kScreenWidth;
     const int h = fit * kWindowHeightPerScale;
     SDL_SetWindowSize(window_, w, h);
     SDL_SetWindowPosition(window_, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
@@ -150,7 +150,7 @@ bool Presenter::openRenderer() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     }
     if (texture_ == nullptr) return false;
     SDL_RendererInfo info;
@@ -210,7 +210,7 @@ void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
 }
 
 bool Presenter::pictureChanged() const {
-    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kPicturePixels) != 0 ||
+    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
            std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
 }
 
@@ -232,7 +232,7 @@ void Presenter::presentIfDue(WallClock::time_point now) {
             const bool samePalette =
                 uploaded_ && std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) == 0;
             spans_ = samePalette ? changedRows(shownPage_.data(), page0_)
-                                 : std::vector<RowSpan>{RowSpan{0, kPictureHeight - 1}};
+                                 : std::vector<RowSpan>{RowSpan{0, kScreenHeight - 1}};
         }
         remember();
         if (onSurface_) {
@@ -255,7 +255,7 @@ void Presenter::presentIfDue(WallClock::time_point now) {
 }
 
 void Presenter::remember() {
-    std::memcpy(shownPage_.data(), page0_, kPicturePixels);
+    std::memcpy(shownPage_.data(), page0_, kScreenPixels);
     std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
 }
 
@@ -269,10 +269,10 @@ void Presenter::upload() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kPictureHeight; ++y) {
+    for (int y = 0; y < kScreenHeight; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* from = shownPage_.data() + y * kPictureWidth;
-        for (int x = 0; x < kPictureWidth; ++x) row[x] = colour[from[x]];
+        const uint8_t* from = shownPage_.data() + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = colour[from[x]];
     }
     SDL_UnlockTexture(texture_);
     uploaded_ = true;
@@ -310,7 +310,7 @@ void Presenter::drawOnSurface(bool changed) {
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
-    if (whole) spans_.assign(1, RowSpan{0, kPictureHeight - 1});
+    if (whole) spans_.assign(1, RowSpan{0, kScreenHeight - 1});
     const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
     rects_.clear();
     if (drawPicture) {

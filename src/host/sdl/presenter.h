@@ -8,18 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/host.h"
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/x_window.h"
 
 namespace vork::sdl {
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kPicturePixels = kPictureWidth * kPictureHeight;
-constexpr int kPaletteBytes = 256 * 3;
 // A window of scale N is N * 320 x N * 240: the picture at 4:3.
-constexpr int kWindowHeightPerScale = kPictureWidth * 3 / 4;
+constexpr int kWindowHeightPerScale = kScreenWidth * 3 / 4;
 
 // The largest scale up to `scale` (at least 1) whose window fits `usable`,
 // with room for a window manager's frame when `framed`.
@@ -124,7 +121,7 @@ private:
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
     // What the texture holds, to skip the upload while nothing changes.
-    std::array<uint8_t, kPicturePixels> shownPage_{};
+    std::array<uint8_t, kScreenPixels> shownPage_{};
     std::array<uint8_t, kPaletteBytes> shownPalette_{};
     bool uploaded_ = false;
     bool pending_ = true;   // the game ran: the picture may differ from what is shown
