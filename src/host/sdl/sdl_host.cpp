@@ -194,7 +194,8 @@ public:
     // turn of a poll loop does so too, as a sound started just before it may
     // not have had a sample rendered yet.
     void poll() override {
-        const bool soundMayEnd = !polling_ || audio_.sounding();
+        const bool sounded = audio_.soundedSinceAsked();
+        const bool soundMayEnd = !polling_ || sounded;
         polling_ = true;
         const Nanoseconds step = soundMayEnd ? audio_.bufferTime() : Nanoseconds(kQuietPollLimit);
         serve(WallClock::now() + step, true);
