@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/file_paths.h"
 #include "host/headless/virtual_clock.h"
 #include "host/key_names.h"
 #include "host/quit_signals.h"
@@ -315,7 +316,7 @@ bool parseScript(std::string_view text, const std::string& fileName, Script& scr
 
 bool readScript(const std::string& path, Script& script, std::string& error, uint64_t endTime) {
     clearScript(script);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openFile(pathFromUtf8(path), "rb");
     if (f == nullptr) {
         if (errno == EINTR && QuitSignals::raised()) return true;
         error = path + ": cannot read the script: " + std::strerror(errno);
