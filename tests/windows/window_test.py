@@ -8,8 +8,7 @@ program with the session report and exit code 0.
 
     window_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR
 
-WINE (default /usr/lib/wine/wine64) runs the exe in WORK_DIR/wineprefix
-unless WINEPREFIX is set.
+WINE (default /usr/lib/wine/wine64) runs the exe in WORK_DIR/wineprefix.
 """
 import ctypes
 import os
@@ -24,7 +23,9 @@ linux, exe, data, work = sys.argv[1:5]
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 os.makedirs(work, exist_ok=True)
 env = dict(os.environ, WINEDEBUG="-all")
-env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
+# A prefix of its own, first made under the Xvfb display: a prefix made
+# without a display keeps Wine's stand-in monitor of 1024 x 768.
+env["WINEPREFIX"] = os.path.join(work, "wineprefix")
 failures = []
 passed = 0
 
