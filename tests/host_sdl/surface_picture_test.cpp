@@ -228,7 +228,7 @@ protected:
 };
 
 TEST_F(SurfacePresenter, DummyDriverTakesTheSurfacePathWithoutARenderer) {
-    ASSERT_TRUE(presenter.open(false, 3));
+    ASSERT_TRUE(presenter.open(sdl::WindowOptions{}));
     EXPECT_TRUE(presenter.isOpen());
     EXPECT_TRUE(presenter.drawsOnSurface());
     ASSERT_NE(window(), nullptr);
@@ -242,7 +242,7 @@ TEST_F(SurfacePresenter, DummyDriverTakesTheSurfacePathWithoutARenderer) {
 // Only the rows that changed are drawn again: runs of them, near ones joined,
 // and the window rows each run covers.
 TEST(ChangedRows, RunsOfDifferingRowsAndTheOutputRowsTheyCover) {
-    std::vector<uint8_t> before(sdl::kPicturePixels, 0);
+    std::vector<uint8_t> before(kScreenPixels, 0);
     std::vector<uint8_t> after = before;
     EXPECT_TRUE(sdl::changedRows(before.data(), after.data()).empty());
     for (int row : {0, 3, 10, 11, 199}) after[static_cast<size_t>(row) * 320 + 319] = 1;
@@ -266,7 +266,7 @@ TEST(ChangedRows, RunsOfDifferingRowsAndTheOutputRowsTheyCover) {
 }
 
 TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
-    ASSERT_TRUE(presenter.open(false, 3));
+    ASSERT_TRUE(presenter.open(sdl::WindowOptions{}));
     presenter.attach(page.data(), palette.data());
     SDL_SetWindowSize(window(), 1200, 720);
     present();

@@ -322,6 +322,26 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }
     assert.equal(await statusText(page), 'The game has ended. Reload the page to play again.');
   });
 
+  await step('the session downloads as a recording that replays to the same report', async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#download'),
+    ]);
+    const dir = mkdtempSync(join(tmpdir(), 'vork-recording-'));
+    try {
+      const file = join(dir, 'session.vrp');
+      await download.saveAs(file);
+      assert.equal(download.suggestedFilename(), 'vork-session.vrp');
+      const replay = spawnSync(binary, ['--headless', '--data', data, '--replay', file],
+                               { encoding: 'utf8' });
+      assert.equal(replay.status, 0, replay.stderr);
+      assert.equal(replay.stdout, refs.report);
+      assert.equal(replay.stdout, await consoleText(page));
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   await step('the game has stopped: no canvas, no audio, keys do nothing', async () => {
     const stopped = await page.evaluate(() => ({
       graphics: document.body.classList.contains('graphics'),

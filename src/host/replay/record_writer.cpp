@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/file_paths.h"
 #include "host/replay/leb128.h"
 
 namespace vork {
@@ -18,7 +19,7 @@ constexpr size_t kFlushBytes = 64 * 1024;
 RecordWriter::~RecordWriter() { finish(); }
 
 bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openFile(pathFromUtf8(path), "wb");
     if (file_ == nullptr) {
         error = "cannot create the replay file " + path + ": " + std::strerror(errno);
         return false;
@@ -111,10 +112,19 @@ uint32_t RecordWriter::soundOut(bool inCall) {
         if (blocks > 0) group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, blocks)));
         return 0;
     }
+    // A headless wait makes about as many samples as the one before.
+    const int64_t near = static_cast<int64_t>(s) - static_cast<int64_t>(lastCount_);
+    if (near >= static_cast<int>(OtherRecord::AudioNearFirst) - kAudioNearZero &&
+        near <= static_cast<int>(OtherRecord::AudioNearLast) - kAudioNearZero) {
+        record(RecordKind::Other, static_cast<uint32_t>(kAudioNearZero + near));
+        lastCount_ = s;
+        return 0;
+    }
     while (s > 0) {
         const uint64_t n = std::min<uint64_t>(s, 0xFFFFFFFFull);
         group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, kSmallFollows)));
         appendLeb128(group_, static_cast<uint32_t>(n));
+        lastCount_ = n;
         s -= n;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "host/host.h"
 #include "host/web/web_clock.h"
 
 namespace vork {
@@ -33,19 +34,19 @@ int16_t* render(int count) {
     return chunk;
 }
 
-// One mono ScriptProcessor at 44100 Hz (the game's own rate: no resampling).
+// One mono ScriptProcessor at the game's own rate (no resampling).
 // The context starts suspended until the first key or click; the page is told
 // about its state so that it can say how to turn the sound on.
-EM_JS(int, webAudioOpen, (), {
+EM_JS(int, webAudioOpen, (int rate), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     var context;
     try {
-        context = new Context({sampleRate : 44100});
+        context = new Context({sampleRate : rate});
     } catch (e) {
         return 0;
     }
-    if (context.sampleRate != 44100) {
+    if (context.sampleRate != rate) {
         context.close();
         return 0;
     }
@@ -108,7 +109,7 @@ bool startSpeaker(AudioRenderer r, double nowMs) {
     renderer = r;
     originMs = nowMs;
     rendered = 0;
-    return webAudioOpen() != 0;
+    return webAudioOpen(kAudioRate) != 0;
 }
 
 void keepSpeakerUp(double nowMs) {
