@@ -126,11 +126,13 @@ void Presenter::placeWindow(int scale) {
     }
     const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
     if (fit < scale) {
-        std::fprintf(stderr,
-                     "vork: a window of --scale %d (%d x %d) does not fit the screen's usable "
-                     "area (%d x %d): using --scale %d\n",
-                     scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w, usable.h,
-                     fit);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "a window of --scale %d (%d x %d) does not fit the screen's usable area "
+                      "(%d x %d): using --scale %d",
+                      scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w,
+                      usable.h, fit);
+        note_ = text;
     }
     const int w = fit * kScreenWidth;
     const int h = fit * kWindowHeightPerScale;
