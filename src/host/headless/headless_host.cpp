@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "host/file_paths.h"
@@ -224,7 +225,13 @@ std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, s
     if (!options.scriptPath.empty() &&
         !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;
-    auto host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
+    std::unique_ptr<ScriptedHost> host;
+    try {
+        host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
+    } catch (const std::bad_alloc&) {  // the script took what memory there was
+        error = options.scriptPath + ": the script is too long to hold";
+        return nullptr;
+    }
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }
