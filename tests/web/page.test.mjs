@@ -393,7 +393,7 @@ test('with no canvas to draw on the page shows the "Sorry..." lines and stops', 
     await page.close();
   });
 
-test('keys: one held when the page loses the focus is let go; Alt+Enter is fullscreen',
+test('keys: one held when the page loses the focus is let go; Alt+Enter is only fullscreen',
   { timeout: 60000 }, async () => {
     const { page, problems } = await openGame();
     await waitForPicture(page, 'menu_play');
@@ -411,8 +411,9 @@ test('keys: one held when the page loses the focus is let go; Alt+Enter is fulls
     await page.keyboard.down('AltLeft');
     await page.keyboard.down('Enter');
     try {
-      // Both keys reach the game as well: Enter chooses the first entry.
-      await waitForPicture(page, 'level', 10000);
+      // The Enter of Alt+Enter is the page's: it chooses nothing.
+      await page.waitForTimeout(500);
+      assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
     } finally {
       await page.keyboard.up('Enter');
       await page.keyboard.up('AltLeft');
@@ -421,6 +422,10 @@ test('keys: one held when the page loses the focus is let go; Alt+Enter is fulls
     await page.keyboard.press('Alt+Enter');
     await page.waitForTimeout(300);
     assert.equal(await fullscreen(), null);
+    assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
+    // Enter alone is the game's, and chooses.
+    await press(page, 'Enter');
+    await waitForPicture(page, 'level', 10000);
     assert.deepEqual(problems, []);
     await page.close();
   });
