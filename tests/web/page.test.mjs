@@ -13,7 +13,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync
 import { tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
-import { readPalettePng } from './png.mjs';
+import { readPalettePng } from '../../web/png.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
 const binary = resolve(process.env.VORK_BINARY ?? 'build-web/native/vork');
