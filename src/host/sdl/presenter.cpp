@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/sdl/window_icon.h"
+
 namespace vork::sdl {
 
 SDL_Rect pictureRect(int windowWidth, int windowHeight) {
@@ -41,6 +43,7 @@ bool Presenter::open(bool fullscreen, int scale) {
     window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * kPictureWidth, scale * kPictureWidth * 3 / 4, flags);
     if (window_ == nullptr) return false;
+    setWindowIcon(window_);
     SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureWidth * 3 / 4);
 
     // Sharp pixels: nearest-neighbour scaling for the texture made below.

@@ -13,6 +13,7 @@
 #include "host/sdl/scan_codes.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
+#include "host/sdl/window_icon.h"
 
 namespace vork {
 
@@ -51,6 +52,7 @@ public:
 
     bool openVideo() override {
         if (presenter_.isOpen()) return true;
+        sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
         if (!sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")) ||
