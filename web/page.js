@@ -21,8 +21,9 @@ var Module = (function () {
   var runtimeReady = false;
   var started = false;
 
+  var PROMPT = 'Press a key, click, tap or press a gamepad button';
   function show() {
-    if (!ended) status.textContent = loading || hint || sound;
+    if (!ended) status.textContent = loading || hint || sound || (begun ? '' : PROMPT);
   }
 
   function commandWord() {
@@ -30,25 +31,24 @@ var Module = (function () {
     return word ? [word] : [];
   }
 
-  // --- the picture's place: 4:3, centred, a whole number of device pixels
-  // for every 4 x 3 block, so that every pixel of the 320 x 200 picture
-  // covers whole device pixels.
+  // --- the picture's place: 4:3, centred, in blocks of 4 x 3 whole CSS
+  // pixels (the browser draws a canvas on whole CSS pixels; on a screen of
+  // 2 or 3 device pixels to one, these are whole device pixels as well), so
+  // that every pixel of the 320 x 200 picture covers whole screen pixels.
   var stage = document.getElementById('stage');
   var pictures = document.querySelectorAll('#stage .picture');
   function fit() {
-    var ratio = window.devicePixelRatio || 1;
     var box = stage.getBoundingClientRect();
-    var k = Math.floor(Math.min(box.width * ratio / 4, box.height * ratio / 3));
-    if (k < 1) k = 1;
-    var left = Math.round(box.left * ratio + (box.width * ratio - 4 * k) / 2) / ratio - box.left;
-    var top = Math.round(box.top * ratio + (box.height * ratio - 3 * k) / 2) / ratio - box.top;
-    stage.style.setProperty('--width', (4 * k / ratio) + 'px');
+    var k = Math.max(1, Math.floor(Math.min(box.width / 4, box.height / 3)));
+    var left = Math.round(box.left + (box.width - 4 * k) / 2) - box.left;
+    var top = Math.round(box.top + (box.height - 3 * k) / 2) - box.top;
+    stage.style.setProperty('--width', 4 * k + 'px');
     for (var i = 0; i < pictures.length; i++) {
       var s = pictures[i].style;
       s.left = left + 'px';
       s.top = top + 'px';
-      s.width = (4 * k / ratio) + 'px';
-      s.height = (3 * k / ratio) + 'px';
+      s.width = 4 * k + 'px';
+      s.height = 3 * k + 'px';
     }
   }
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
@@ -157,6 +157,7 @@ var Module = (function () {
     begun = true;
     prepareAudio();
   } else {
+    show();
     gestures.forEach(function (type) {
       window.addEventListener(type, onGesture, true);
     });
