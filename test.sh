@@ -3,9 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/check-format.sh
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_WERROR=ON
 cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# The Debian package: built, lintian, installed with apt, run, removed.
+scripts/package-test.sh
 # The game in a browser page (installs emscripten and chromium as root).
 scripts/web-test.sh
 # Reliability and speed: the suite under sanitizers, a minute of fuzzing the

@@ -10,62 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "tools/pcx_builder.h"
 #include "tools/pcx_encoder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using vork::tools::Bytes;
+using vork::tools::headerBytes;
+using vork::tools::operator+;
+using vork::tools::PcxHeader;
 
-struct Header {
-    uint8_t manufacturer = 10;
-    uint8_t version = 5;
-    int16_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    uint8_t planes = 1;
-    uint16_t bytesPerLine = 1;
-};
-
-void putWord(Bytes& b, size_t at, int value) {
-    b[at] = static_cast<uint8_t>(value & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-Bytes header(const Header& h) {
-    Bytes b(128, 0);
-    b[0] = h.manufacturer;
-    b[1] = h.version;
-    b[2] = 1;
-    b[3] = 8;
-    putWord(b, 4, h.xmin);
-    putWord(b, 6, h.ymin);
-    putWord(b, 8, h.xmax);
-    putWord(b, 10, h.ymax);
-    b[65] = h.planes;
-    putWord(b, 66, h.bytesPerLine);
-    return b;
+// Colour components 0, 3, 6, ... wrapping past 255.
+Bytes seedComponents() {
+    Bytes c(768);
+    for (int i = 0; i < 768; ++i) c[i] = static_cast<uint8_t>(i * 3);
+    return c;
 }
 
 Bytes paletteTrailer(uint8_t marker = 12) {
-    Bytes b(769);
-    b[0] = marker;
-    for (int i = 0; i < 768; ++i) b[1 + i] = static_cast<uint8_t>(i * 3);
-    return b;
-}
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    return vork::tools::paletteTrailer(seedComponents(), marker);
 }
 
 // A w x h image through the project's own encoder.
 Bytes encoded(int w, int h) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i / 3) * 37);
-    const Bytes palette = paletteTrailer();
-    return vork::tools::encodePcx(w, h, pixels.data(), palette.data() + 1);
+    return vork::tools::encodePcx(w, h, pixels.data(), seedComponents().data());
 }
 
-Header sized(int w, int h, int planes = 1, int bytesPerLine = -1) {
-    Header hd;
+PcxHeader sized(int w, int h, int planes = 1, int bytesPerLine = -1) {
+    PcxHeader hd;
     hd.xmax = static_cast<int16_t>(w - 1);
     hd.ymax = static_cast<int16_t>(h - 1);
     hd.planes = static_cast<uint8_t>(planes);
@@ -97,63 +71,66 @@ int main(int argc, char** argv) {
     add("one_byte", {10});
     add("short_header", Bytes(127, 0) + Bytes{});
     seeds.back().second[0] = 10;
-    add("header_only", header(sized(320, 200)));
+    add("header_only", headerBytes(sized(320, 200)));
     add("wrong_manufacturer", [] {
-        Header h = sized(1, 1);
+        PcxHeader h = sized(1, 1);
         h.manufacturer = 11;
-        return header(h) + Bytes{7} + paletteTrailer();
+        return headerBytes(h) + Bytes{7} + paletteTrailer();
     }());
     add("one_pixel", encoded(1, 1));
     add("small_image", encoded(16, 8));
     add("version_4", [] {
-        Header h = sized(2, 2);
+        PcxHeader h = sized(2, 2);
         h.version = 4;
-        return header(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
+        return headerBytes(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
     }());
-    add("palette_marker_wrong", header(sized(2, 1)) + Bytes{5, 6} + paletteTrailer(11));
+    add("palette_marker_wrong", headerBytes(sized(2, 1)) + Bytes{5, 6} + paletteTrailer(11));
     // A run of seven over lines four wide: three pixels carry into line two.
-    add("run_across_lines", header(sized(4, 3)) + Bytes{0xC7, 9, 1, 2, 3, 4, 5} + paletteTrailer());
-    add("run_of_zero", header(sized(3, 1)) + Bytes{0xC0, 9, 0xC0, 8, 1, 2, 3} + paletteTrailer());
-    add("run_without_value", header(sized(8, 1)) + Bytes{1, 2, 0xC5});
+    add("run_across_lines",
+        headerBytes(sized(4, 3)) + Bytes{0xC7, 9, 1, 2, 3, 4, 5} + paletteTrailer());
+    add("run_of_zero",
+        headerBytes(sized(3, 1)) + Bytes{0xC0, 9, 0xC0, 8, 1, 2, 3} + paletteTrailer());
+    add("run_without_value", headerBytes(sized(8, 1)) + Bytes{1, 2, 0xC5});
     add("negative_width", [] {
-        Header h = sized(4, 2);
+        PcxHeader h = sized(4, 2);
         h.xmin = 10;
         h.xmax = 2;
-        return header(h) + Bytes{1, 2, 3, 4, 5, 6, 7, 8} + paletteTrailer();
+        return headerBytes(h) + Bytes{1, 2, 3, 4, 5, 6, 7, 8} + paletteTrailer();
     }());
     add("negative_height", [] {
-        Header h = sized(4, 2);
+        PcxHeader h = sized(4, 2);
         h.ymin = 30;
         h.ymax = 1;
-        return header(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
+        return headerBytes(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
     }());
     add("offset_origin", [] {
-        Header h = sized(2, 2);
+        PcxHeader h = sized(2, 2);
         h.xmin = 10;
         h.ymin = 20;
         h.xmax = 11;
         h.ymax = 21;
-        return header(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
+        return headerBytes(h) + Bytes{1, 2, 3, 4} + paletteTrailer();
     }());
     add("widest_header", [] {
-        Header h = sized(1, 1);
+        PcxHeader h = sized(1, 1);
         h.xmin = -32768;
         h.xmax = 32767;
         h.ymin = -32768;
         h.ymax = 32767;
-        return header(h) + Bytes{0xFF, 1, 0xFF, 2, 0xFF, 3} + paletteTrailer();
+        return headerBytes(h) + Bytes{0xFF, 1, 0xFF, 2, 0xFF, 3} + paletteTrailer();
     }());
-    add("no_planes", header(sized(8, 4, 0, 8)) + Bytes{1, 2, 3} + paletteTrailer());
-    add("no_bytes_per_line", header(sized(8, 4, 1, 0)) + Bytes{1, 2, 3} + paletteTrailer());
-    add("longest_line", header(sized(320, 200, 255, 65535)) + Bytes(600, 0xFF) + paletteTrailer());
+    add("no_planes", headerBytes(sized(8, 4, 0, 8)) + Bytes{1, 2, 3} + paletteTrailer());
+    add("no_bytes_per_line", headerBytes(sized(8, 4, 1, 0)) + Bytes{1, 2, 3} + paletteTrailer());
+    add("longest_line",
+        headerBytes(sized(320, 200, 255, 65535)) + Bytes(600, 0xFF) + paletteTrailer());
     add("line_longer_than_buffer",
-        header(sized(320, 2, 1, 3000)) + Bytes(300, 0xFF) + paletteTrailer());
-    add("three_planes", header(sized(4, 2, 3, 4)) + Bytes(24, 7) + paletteTrailer());
+        headerBytes(sized(320, 2, 1, 3000)) + Bytes(300, 0xFF) + paletteTrailer());
+    add("three_planes", headerBytes(sized(4, 2, 3, 4)) + Bytes(24, 7) + paletteTrailer());
     add("too_big", encoded(400, 260));
-    add("shorter_than_palette", header(sized(2, 2)) + Bytes{1, 2, 3, 4});
+    add("shorter_than_palette", headerBytes(sized(2, 2)) + Bytes{1, 2, 3, 4});
     // The trailer read from the end overlaps the header and the data.
     add("palette_overlaps_header", [] {
-        Bytes b = header(sized(2, 2)) + Bytes(800 - 128, 12);
+        Bytes b = headerBytes(sized(2, 2)) + Bytes(800 - 128, 12);
         b[800 - 769] = 12;
         return b;
     }());

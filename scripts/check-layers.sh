@@ -14,7 +14,7 @@ src=${1:-"$(dirname "$0")/../src"}
 allowed() {
     case "$1" in
         host) echo "" ;;
-        host/headless | host/sdl | host/web | host/windows) echo "host" ;;
+        host/headless | host/sdl | host/web | host/windows | host/replay) echo "host" ;;
         display | input | sound) echo "host" ;;
         round) echo "host display input sound" ;;
         shell) echo "host display input sound round" ;;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game in a browser page: builds the web version (web/build) and the
-# desktop program, runs the web host's unit tests, then plays the page in
-# headless Chromium: screenshots against the desktop program's headless
-# snapshots, the sound after the page's last audio node, the start screen, a
-# gamepad and touch. Then once more with a fault planted in the served page
-# (the canvas hidden, the speaker silent), where the test has to fail.
+# desktop program, then plays the page in headless Chromium: screenshots
+# against the desktop program's headless snapshots, the sound after the
+# page's last audio node, the start screen, a gamepad and touch. Then once
+# more with a fault planted in the served page (the canvas hidden, the
+# speaker silent), where the test has to fail. (The web host's unit tests,
+# tests/web/*_test.cpp, are part of ctest.)
 #
 # Needs Debian's emscripten, chromium, nodejs and npm (as root the missing ones
 # are installed), the desktop build's packages (scripts/deps.sh test), and the
@@ -31,12 +32,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 web/build "$work/site"
 cmake --build "$work/native" --target vork -j"$jobs"
-
-# The web host's own rules (key codes, the tick clock) are plain C++.
-g++ -std=c++20 -O1 -Wall -Wextra -Isrc -o "$work/web_unit_tests" \
-  tests/web/*_test.cpp src/host/web/browser_keys.cpp src/host/key_names.cpp \
-  -lgtest -lgtest_main -pthread
-"$work/web_unit_tests"
 
 export VORK_WEB_SITE=$work/site
 export VORK_BINARY=$work/native/vork

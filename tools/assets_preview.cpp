@@ -200,5 +200,9 @@ int main(int argc, char** argv) {
         draw(anim, sheet, i % 2 ? Sprite::AimMarkFrame2 : Sprite::AimMarkFrame1, 10 + 20 * i, 110);
     }
     allWritten &= writePng(out + "/scene_frames.png", anim.px, W, H, pal, scale, false);
+    if (!allWritten) {
+        std::fprintf(stderr, "%s: cannot write every PNG into %s\n", argv[0], out.c_str());
+        return 1;
+    }
     return 0;
 }

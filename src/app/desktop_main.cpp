@@ -1,12 +1,21 @@
 // The desktop program: the port's options, the host back end (a window, or
 // headless), then the game.
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/data_directory.h"
+#include "app/replay_setup.h"
+#include "app/standard_streams.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/png_snapshot.h"
+#include "host/headless/wav_writer.h"
 #include "host/host.h"
+#include "host/quit_signals.h"
+#include "host/replay/recording_host.h"
+#include "host/replay/replaying_host.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -20,6 +29,13 @@
 
 int main(int argc, char** argv) {
     using namespace vork;
+
+    // Before anything else is opened or read: closed standard streams get the
+    // null device, a reader that leaves does not end the process, and a quit
+    // signal from the first moment on takes the quit path.
+    openClosedStandardStreams();
+    ignoreBrokenPipes();
+    const QuitSignals quitSignals;
 
     PortOptions options;
     std::string error;
@@ -43,14 +59,41 @@ int main(int argc, char** argv) {
     setup.driveC = options.driveCDir;
     setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
+    // A replay plays the command word it was recorded with, on pictures
+    // that must be the ones it was recorded with.
+    setUpGame(setup);
+    ReplayReader replay;
+    if (!options.replayPath.empty()) {
+        if (!loadReplay(options.replayPath, replay, error)) {
+            std::fprintf(stderr, "vork: %s\n", error.c_str());
+            return 2;
+        }
+        const std::string differ = picturesThatDiffer(replay.header());
+        if (!differ.empty()) {
+            std::fprintf(stderr, "vork: the replay %s was recorded with other pictures: %s\n",
+                         options.replayPath.c_str(), differ.c_str());
+            return kReplayOutOfStepExit;
+        }
+        if (replay.header().programVersion != VORK_VERSION)
+            std::fprintf(stderr, "vork: the replay was recorded by version %s, this is %s\n",
+                         replay.header().programVersion.c_str(), VORK_VERSION);
+        setup.commandWord = replay.header().commandWord;
+    }
+
     std::unique_ptr<Host> backEnd;
+    HeadlessOutcome outcome;
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
         headless.snapDir = options.snapDir;
-        headless.audioOut = options.audioOut;
         headless.maxTicks = options.maxTicks;
-        backEnd = makeHeadlessHost(headless, error);
+        headless.checkSnapDir = options.snapDirGiven;
+        if (options.replayPath.empty()) {
+            headless.audioOut = options.audioOut;
+        } else if (!options.maxTicksGiven && replay.header().maxTicks != 0) {
+            headless.maxTicks = replay.header().maxTicks;
+        }
+        backEnd = makeHeadlessHost(headless, error, &outcome);
         if (!backEnd) {
             std::fprintf(stderr, "vork: %s\n", error.c_str());
             return 2;
@@ -62,7 +105,70 @@ int main(int argc, char** argv) {
         backEnd = makeSdlHost(sdl);
     }
 
-    const int exitCode = runGame(*backEnd, setup);
+    // The replay's sound and pictures, when headless, are written here.
+    WavWriter wav;
+    bool snapshotsLost = false;
+    std::unique_ptr<Host> replaying;
+    if (!options.replayPath.empty()) {
+        ReplaySinks sinks;
+        if (options.headless && !options.audioOut.empty()) {
+            if (!wav.open(options.audioOut, error)) {
+                std::fprintf(stderr, "vork: %s\n%s", error.c_str(), usageText());
+                return 2;
+            }
+            sinks.samples = [&wav](const int16_t* s, size_t n) { wav.append(s, n); };
+        }
+        const std::filesystem::path snapDir = options.snapDir;
+        sinks.snapTicks = options.snapAt;
+        sinks.snapshot = [snapDir, &snapshotsLost](uint32_t tick, const uint8_t* page0,
+                                                   const uint8_t* palette) {
+            const std::filesystem::path file = snapDir / ("tick-" + std::to_string(tick) + ".png");
+            std::string why;
+            if (!writePngSnapshot(file, page0, palette, why)) {
+                snapshotsLost = true;
+                std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
+                             why.c_str());
+            }
+        };
+        sinks.playSound = !options.headless;
+        replaying = makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
+    }
+
+    std::unique_ptr<Host> recording;
+    if (!options.recordPath.empty()) {
+        const ReplayHeader header = makeReplayHeader(VORK_VERSION, setup.commandWord,
+                                                     options.headless ? "headless" : "window",
+                                                     options.headless ? options.maxTicks : 0);
+        recording = makeRecordingHost(*backEnd, options.recordPath, header, error);
+        if (!recording) {
+            std::fprintf(stderr, "vork: %s\n%s", error.c_str(), usageText());
+            return 2;
+        }
+    }
+
+    Host& top = replaying ? *replaying : recording ? *recording : *backEnd;
+    const auto started = std::chrono::steady_clock::now();
+    int exitCode = runGame(top, setup);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+
+    if (replaying) {
+        if (exitCode == 0 && !replayFinishedCleanly(*replaying)) exitCode = kReplayOutOfStepExit;
+        if (options.timedemo) {
+            const ReplayStats stats = replayStats(*replaying);
+            std::fprintf(stderr, "timedemo: %llu frames in %.3f s, %.0f frames a second\n",
+                         static_cast<unsigned long long>(stats.frames), took.count(),
+                         took.count() > 0 ? static_cast<double>(stats.frames) / took.count() : 0.0);
+        }
+        replaying.reset();
+        wav.finish();
+        if (exitCode == 0 && (wav.failed() || snapshotsLost)) exitCode = 3;
+    }
+    if (recording) {
+        if (!finishRecording(*recording) && exitCode == 0) exitCode = 3;
+        recording.reset();
+    }
     backEnd.reset();
+    // A run that played to its end but lost a file it was asked to write.
+    if (exitCode == 0 && outcome.outputLost()) exitCode = 3;
     return exitCode;
 }

@@ -63,10 +63,10 @@ extern const SpriteInfo kSpriteAtlas[kSpriteCount];
 
 inline const SpriteInfo& spriteInfo(Sprite s) { return kSpriteAtlas[static_cast<int>(s)]; }
 inline int16_t spriteWidth(Sprite s) {
-    return spriteInfo(s).rect.maxx - spriteInfo(s).rect.minx + 1;
+    return static_cast<int16_t>(spriteInfo(s).rect.maxx - spriteInfo(s).rect.minx + 1);
 }
 inline int16_t spriteHeight(Sprite s) {
-    return spriteInfo(s).rect.maxy - spriteInfo(s).rect.miny + 1;
+    return static_cast<int16_t>(spriteInfo(s).rect.maxy - spriteInfo(s).rect.miny + 1);
 }
 
 // The digit sprite of d = 0..9.

@@ -12,6 +12,13 @@ namespace vork {
 // takes the quit path.
 struct QuitRequest {};
 
+// Thrown out of any call when the host cannot go on (a replay that is out of
+// step with the game): the program ends at once with this exit code, the
+// host having said why on standard error.
+struct HostAbort {
+    int exitCode;
+};
+
 // Set-1 scan code bytes go to this handler one at a time, in arrival order,
 // only from inside the host's waits and polls.
 using KeyByteHandler = void (*)(uint8_t scanCode);

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,24 @@ bool parseUnsigned(const std::string& text, unsigned long long max, unsigned lon
     const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
     if (errno != 0 || v > max) return false;
     out = v;
+    return true;
+}
+
+// "T,T,...": whole ticks, sorted and without repeats.
+bool parseTickList(const std::string& text, std::vector<uint32_t>& ticks) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        unsigned long long n = 0;
+        if (!parseUnsigned(part, 0xFFFFFFFFull, n)) return false;
+        ticks.push_back(static_cast<uint32_t>(n));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(ticks.begin(), ticks.end());
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
     return true;
 }
 
@@ -38,7 +57,11 @@ const char* usageText() {
            "  --script FILE       with --headless: scripted input\n"
            "  --snap-dir DIR      where the script's snap lines write (default .)\n"
            "  --audio-out FILE    with --headless: the speaker's output as a WAV file\n"
-           "  --max-ticks N       with --headless: close the window at tick N (default 200000)\n";
+           "  --max-ticks N       with --headless: close the window at tick N (default 200000)\n"
+           "  --record FILE       write the session to FILE, to be played again\n"
+           "  --replay FILE       play a recorded session (in the window, or with --headless)\n"
+           "  --snap-at T,T,...   with --headless --replay: pictures at these ticks (tick-T.png)\n"
+           "  --timedemo          with --headless --replay: say how many frames ran how fast\n";
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOptions& options,
@@ -64,9 +87,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
         }
         const bool takesValue = name == "--data" || name == "--drive-c" || name == "--scale" ||
                                 name == "--script" || name == "--snap-dir" ||
-                                name == "--audio-out" || name == "--max-ticks";
+                                name == "--audio-out" || name == "--max-ticks" ||
+                                name == "--record" || name == "--replay" || name == "--snap-at";
         const bool isFlag = name == "--help" || name == "--version" || name == "--fullscreen" ||
-                            name == "--headless";
+                            name == "--headless" || name == "--timedemo";
         if (!takesValue && !isFlag) {
             error = "unknown option '" + arg + "'";
             return CommandLineResult::Error;
@@ -82,7 +106,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
             }
             value = argv[++i];
         }
-        if (takesValue && value.empty()) {
+        // A value never begins with "--": "--snap-dir --max-ticks 5" has
+        // left out the directory, it does not name one.
+        if (takesValue && (value.empty() || value.rfind("--", 0) == 0)) {
             error = "option '" + name + "' needs a value";
             return CommandLineResult::Error;
         }
@@ -101,6 +127,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
             options.driveCDir = value;
         } else if (name == "--snap-dir") {
             options.snapDir = value;
+            options.snapDirGiven = true;
         } else if (name == "--scale") {
             unsigned long long n = 0;
             if (!parseUnsigned(value, 16, n) || n < 1) {
@@ -115,12 +142,24 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
                 return CommandLineResult::Error;
             }
             options.maxTicks = static_cast<uint32_t>(n);
+            options.maxTicksGiven = true;
             headlessOnlyUsed = true;
             headlessOnlyName = "--max-ticks";
         } else if (name == "--script") {
             options.scriptPath = value;
             headlessOnlyUsed = true;
             headlessOnlyName = "--script";
+        } else if (name == "--record") {
+            options.recordPath = value;
+        } else if (name == "--replay") {
+            options.replayPath = value;
+        } else if (name == "--snap-at") {
+            if (!parseTickList(value, options.snapAt)) {
+                error = "bad value '" + value + "' for --snap-at (whole ticks, comma-separated)";
+                return CommandLineResult::Error;
+            }
+        } else if (name == "--timedemo") {
+            options.timedemo = true;
         } else if (name == "--audio-out") {
             options.audioOut = value;
             headlessOnlyUsed = true;
@@ -132,6 +171,25 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOption
     if (version) return CommandLineResult::Version;
     if (headlessOnlyUsed && !options.headless) {
         error = std::string("option '") + headlessOnlyName + "' needs --headless";
+        return CommandLineResult::Error;
+    }
+    if (!options.replayPath.empty()) {
+        const char* clash = !options.scriptPath.empty()   ? "--script"
+                            : !options.recordPath.empty() ? "--record"
+                                                          : nullptr;
+        if (clash != nullptr) {
+            error = std::string("option '") + clash + "' cannot go with --replay";
+            return CommandLineResult::Error;
+        }
+        if (!options.gameArgs.empty()) {
+            error = "a replay plays its recorded command word: give no WORD with --replay";
+            return CommandLineResult::Error;
+        }
+    }
+    const bool headlessReplay = options.headless && !options.replayPath.empty();
+    if ((!options.snapAt.empty() || options.timedemo) && !headlessReplay) {
+        error = std::string("option '") + (options.timedemo ? "--timedemo" : "--snap-at") +
+                "' needs --headless and --replay";
         return CommandLineResult::Error;
     }
     return CommandLineResult::Run;

@@ -16,8 +16,14 @@ struct PortOptions {
     bool headless = false;
     std::string scriptPath;
     std::string snapDir = ".";
+    bool snapDirGiven = false;
     std::string audioOut;
     uint32_t maxTicks = 200000;
+    bool maxTicksGiven = false;
+    std::string recordPath;        // empty: no recording
+    std::string replayPath;        // empty: no replay
+    std::vector<uint32_t> snapAt;  // with --replay: ticks to take pictures at, ascending
+    bool timedemo = false;
     std::vector<std::string> gameArgs;  // what is left, in order
 };
 

@@ -43,9 +43,15 @@ int runProgram() {
         }
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
+    } catch (const HostAbort& abort) {
+        exitCode = abort.exitCode;
     }
     // The keyboard handler goes on every way out.
-    removeKeyboard();
+    try {
+        removeKeyboard();
+    } catch (const HostAbort& abort) {
+        if (exitCode == 0) exitCode = abort.exitCode;
+    }
     return exitCode;
 }
 

@@ -2,6 +2,7 @@
 // tools and the game's own reader see them, their shared palette, and that the
 // generator draws the same bytes on every run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -172,12 +173,23 @@ TEST(PictureFiles, ThePreviewToolWritesPngs) {
     }
 }
 
-TEST(PictureFiles, ThePreviewToolRefusesAMissingPicture) {
+// The preview tool's exit code: 0 only when every PNG was written.
+int previewExitCode(const std::filesystem::path& in, const std::filesystem::path& out) {
+    const std::string command = std::string("'") + VORK_ASSETS_PREVIEW + "' '" + in.string() +
+                                "' '" + out.string() + "' 1 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PictureFiles, ThePreviewToolFailsWhenItCannotReadOrWrite) {
     test::TempDir empty, out;
-    const std::string command = std::string("'") + VORK_ASSETS_PREVIEW + "' '" +
-                                empty.path().string() + "' '" + out.path().string() +
-                                "' 2>/dev/null";
-    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(previewExitCode(empty.path(), out.path()), 1) << "no pictures to read";
+    EXPECT_EQ(previewExitCode(VORK_BUILD_DATA_DIR, out / "missing"), 1) << "no output folder";
+    EXPECT_FALSE(std::filesystem::exists(out / "missing"));
+    // The last PNG cannot be written, the others are.
+    std::filesystem::create_directory(out / "scene_frames.png");
+    EXPECT_EQ(previewExitCode(VORK_BUILD_DATA_DIR, out.path()), 1) << "one PNG not written";
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "scene_menu.png"));
 }
 
 }  // namespace

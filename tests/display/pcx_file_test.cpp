@@ -8,16 +8,16 @@
 
 #include "display/display.h"
 #include "host/dos_files.h"
-#include "pcx_builder.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
+#include "tools/pcx_builder.h"
 
 namespace vork {
 namespace {
 
-using test::Bytes;
-using test::PcxHeader;
-using test::operator+;
+using tools::Bytes;
+using tools::PcxHeader;
+using tools::operator+;
 
 uint8_t& pixel(int page, int x, int y) { return display.page[page][y * kPageWidth + x]; }
 
@@ -56,12 +56,12 @@ protected:
     void TearDown() override { setDosDirectories(saved); }
 
     PcxStatus show(const Bytes& bytes, int16_t keepPalette = 0) {
-        test::writeBytes(dir / "vork" / "picture.pcx", bytes);
+        tools::writeBytes(dir / "vork" / "picture.pcx", bytes);
         return showPcxFile("picture.pcx", keepPalette);
     }
 
     static std::vector<uint8_t> expectedPalette() {
-        std::vector<uint8_t> pal = test::testPaletteComponents();
+        std::vector<uint8_t> pal = tools::testPaletteComponents();
         for (uint8_t& c : pal) c = static_cast<uint8_t>(c >> 2);
         return pal;
     }
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(PcxFile, FullScreenImageIsDrawnWithItsColours) {
     const Bytes pixels = patternPixels();
-    ASSERT_EQ(show(test::pcxFile(PcxHeader{}, pixels, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(PcxHeader{}, pixels, tools::testPaletteComponents())), kPcxDrawn);
     EXPECT_EQ(pageCopy(WorkPage), pixels);
     EXPECT_EQ(paletteCopy(), expectedPalette());
     EXPECT_TRUE(otherPagesUntouched(WorkPage));
@@ -102,8 +102,8 @@ TEST_F(PcxFile, MissingFileCannotBeOpened) {
 
 TEST_F(PcxFile, DriveQualifiedAndBareNamesFindTheFile) {
     const Bytes pixels = patternPixels();
-    test::writeBytes(dir / "vork" / "VORK_VOL.000",
-                     test::pcxFile(PcxHeader{}, pixels, test::testPaletteComponents()));
+    tools::writeBytes(dir / "vork" / "VORK_VOL.000",
+                      tools::pcxFile(PcxHeader{}, pixels, tools::testPaletteComponents()));
     EXPECT_EQ(showPcxFile("c:\\vork\\vork_vol.000", 0), kPcxDrawn);
     EXPECT_EQ(pageCopy(WorkPage), pixels);
     setActivePage(BackdropPage);
@@ -112,7 +112,7 @@ TEST_F(PcxFile, DriveQualifiedAndBareNamesFindTheFile) {
 }
 
 TEST_F(PcxFile, WrongManufacturerIsABadHeader) {
-    Bytes file = test::pcxFile(PcxHeader{}, patternPixels(), test::testPaletteComponents());
+    Bytes file = tools::pcxFile(PcxHeader{}, patternPixels(), tools::testPaletteComponents());
     for (uint8_t first : {0, 5, 11, 255}) {
         file[0] = first;
         EXPECT_EQ(show(file), kPcxBadHeader) << int(first);
@@ -122,7 +122,7 @@ TEST_F(PcxFile, WrongManufacturerIsABadHeader) {
 }
 
 TEST_F(PcxFile, FilesShorterThanTheHeaderAreBad) {
-    const Bytes full = test::pcxFile(PcxHeader{}, patternPixels(), test::testPaletteComponents());
+    const Bytes full = tools::pcxFile(PcxHeader{}, patternPixels(), tools::testPaletteComponents());
     for (size_t n = 0; n < 128; ++n) {
         EXPECT_EQ(show(Bytes(full.begin(), full.begin() + static_cast<long>(n))), kPcxBadHeader)
             << n;
@@ -155,8 +155,8 @@ TEST_F(PcxFile, PaletteRules) {
         std::memset(display.page[WorkPage], 101, kPageSize);
         PcxHeader h;
         h.version = c.version;
-        const Bytes file = test::headerBytes(h) + test::encodeLines(pixels, 320) +
-                           test::paletteTrailer(test::testPaletteComponents(), c.marker);
+        const Bytes file = tools::headerBytes(h) + tools::encodeLines(pixels, 320) +
+                           tools::paletteTrailer(tools::testPaletteComponents(), c.marker);
         EXPECT_EQ(show(file, c.keepPalette), kPcxDrawn) << c.what;
         EXPECT_EQ(pageCopy(WorkPage), pixels) << c.what;
         if (c.loaded) {
@@ -171,7 +171,7 @@ TEST_F(PcxFile, PaletteComesFromTheEndEvenWhenNoPixelIsDrawn) {
     // Zero rows: the colours still change, as they do before the first pixel.
     PcxHeader h;
     h.ymax = -1;
-    EXPECT_EQ(show(test::headerBytes(h) + test::paletteTrailer(test::testPaletteComponents())),
+    EXPECT_EQ(show(tools::headerBytes(h) + tools::paletteTrailer(tools::testPaletteComponents())),
               kPcxDrawn);
     EXPECT_EQ(paletteCopy(), expectedPalette());
     EXPECT_TRUE(pageUntouched(WorkPage));
@@ -182,7 +182,7 @@ TEST_F(PcxFile, FileTooShortForATrailerKeepsTheColours) {
     h.xmax = 3;
     h.ymax = 1;
     h.bytesPerLine = 4;
-    const Bytes file = test::headerBytes(h) + Bytes{1, 2, 3, 4, 5, 6, 7, 12};
+    const Bytes file = tools::headerBytes(h) + Bytes{1, 2, 3, 4, 5, 6, 7, 12};
     EXPECT_EQ(show(file), kPcxDrawn);
     EXPECT_TRUE(paletteUntouched());
     const uint8_t expected[2][4] = {{1, 2, 3, 4}, {5, 6, 7, 12}};
@@ -197,7 +197,7 @@ TEST_F(PcxFile, LargerImagesAreCutToThePage) {
     h.xmax = width - 1;
     h.ymax = height - 1;
     h.bytesPerLine = width;
-    ASSERT_EQ(show(test::pcxFile(h, big, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(h, big, tools::testPaletteComponents())), kPcxDrawn);
     for (int y = 0; y < kPageHeight; ++y)
         for (int x = 0; x < kPageWidth; ++x)
             ASSERT_EQ(pixel(WorkPage, x, y), big[y * width + x]) << x << "," << y;
@@ -212,7 +212,7 @@ TEST_F(PcxFile, RunCarriesOverIntoTheNextLine) {
     h.bytesPerLine = 4;
     // Row 0: 1, 2, then a run of five 9s that ends three bytes into row 1.
     const Bytes data = {1, 2, 0xC5, 9, 0xC1, 200, 0xC4, 30, 0xC0, 55};
-    ASSERT_EQ(show(test::headerBytes(h) + data, 1), kPcxDrawn);
+    ASSERT_EQ(show(tools::headerBytes(h) + data, 1), kPcxDrawn);
     const uint8_t expected[3][4] = {{1, 2, 9, 9}, {9, 9, 9, 200}, {30, 30, 30, 30}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
@@ -228,7 +228,7 @@ TEST_F(PcxFile, HeaderOriginDoesNotPlaceTheImage) {
     h.xmax = 10 + 319;
     h.ymax = 20 + 199;
     const Bytes pixels = patternPixels();
-    ASSERT_EQ(show(test::pcxFile(h, pixels, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(h, pixels, tools::testPaletteComponents())), kPcxDrawn);
     EXPECT_EQ(pageCopy(WorkPage), pixels);
 }
 
@@ -244,7 +244,7 @@ TEST_F(PcxFile, ImageGoesToTheDrawingPositionAndIsClippedToThePage) {
     h.xmax = width - 1;
     h.ymax = height - 1;
     h.bytesPerLine = width;
-    const Bytes file = test::pcxFile(h, img, test::testPaletteComponents());
+    const Bytes file = tools::pcxFile(h, img, tools::testPaletteComponents());
     for (const PlaceCase& c : cases) {
         for (int p = 0; p < kPageCount; ++p) std::memset(display.page[p], 100 + p, kPageSize);
         moveTo(c.x, c.y);
@@ -265,11 +265,11 @@ TEST_F(PcxFile, ImageGoesToTheDrawingPositionAndIsClippedToThePage) {
 
 TEST_F(PcxFile, DataEndingEarlyDrawsWhatWasDecoded) {
     const Bytes pixels = patternPixels();
-    const Bytes encoded = test::encodeLines(pixels, 320);
+    const Bytes encoded = tools::encodeLines(pixels, 320);
     // Cut the data part way through some row; no trailer.
     for (size_t cut : {size_t(0), size_t(1), encoded.size() / 3, encoded.size() - 1}) {
         std::memset(display.page[WorkPage], 101, kPageSize);
-        const Bytes file = test::headerBytes(PcxHeader{}) +
+        const Bytes file = tools::headerBytes(PcxHeader{}) +
                            Bytes(encoded.begin(), encoded.begin() + static_cast<long>(cut));
         ASSERT_EQ(show(file), kPcxDrawn) << cut;
         // Decode the cut data the simple way to see how far it reaches.
@@ -299,7 +299,7 @@ TEST_F(PcxFile, SurplusOfAVeryLongLineIsSkipped) {
     Bytes lines(3000 * 3);
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i] = static_cast<uint8_t>(i % 3000 % 97 + (i / 3000) * 50);
-    ASSERT_EQ(show(test::pcxFile(h, lines, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(h, lines, tools::testPaletteComponents())), kPcxDrawn);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < kPageWidth; ++x)
             ASSERT_EQ(pixel(WorkPage, x, y), lines[y * 3000 + x]) << x << "," << y;
@@ -313,7 +313,7 @@ TEST_F(PcxFile, ExtraPlanesAreNotDrawn) {
     h.planes = 3;
     Bytes lines(960 * 2);
     for (size_t i = 0; i < lines.size(); ++i) lines[i] = static_cast<uint8_t>(i / 320 + 1);
-    ASSERT_EQ(show(test::pcxFile(h, lines, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(h, lines, tools::testPaletteComponents())), kPcxDrawn);
     for (int x = 0; x < kPageWidth; ++x) {
         EXPECT_EQ(pixel(WorkPage, x, 0), 1);
         EXPECT_EQ(pixel(WorkPage, x, 1), 4);
@@ -328,7 +328,7 @@ TEST_F(PcxFile, ShortLinesDrawOnlyWhatTheyHold) {
     h.bytesPerLine = 100;
     Bytes lines(200);
     for (size_t i = 0; i < lines.size(); ++i) lines[i] = static_cast<uint8_t>(i + 1);
-    ASSERT_EQ(show(test::pcxFile(h, lines, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(h, lines, tools::testPaletteComponents())), kPcxDrawn);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < kPageWidth; ++x)
             ASSERT_EQ(pixel(WorkPage, x, y), x < 100 ? lines[y * 100 + x] : 101) << x << "," << y;
@@ -363,8 +363,8 @@ TEST_F(PcxFile, DamagedHeadersAreHandledSafely) {
         h.planes = c.planes;
         h.bytesPerLine = c.bytesPerLine;
         for (int p = 0; p < kPageCount; ++p) std::memset(display.page[p], 100 + p, kPageSize);
-        const Bytes file = test::headerBytes(h) + test::encodeLines(pixels, 320) +
-                           test::paletteTrailer(test::testPaletteComponents());
+        const Bytes file = tools::headerBytes(h) + tools::encodeLines(pixels, 320) +
+                           tools::paletteTrailer(tools::testPaletteComponents());
         EXPECT_EQ(show(file), kPcxDrawn) << c.what;
         EXPECT_TRUE(otherPagesUntouched(WorkPage)) << c.what;
         EXPECT_EQ(paletteCopy(), expectedPalette()) << c.what;
@@ -373,12 +373,12 @@ TEST_F(PcxFile, DamagedHeadersAreHandledSafely) {
 
 TEST_F(PcxFile, HeaderSizesDecideWhatIsDrawn) {
     const Bytes pixels = patternPixels();
-    const Bytes data = test::encodeLines(pixels, 320);
+    const Bytes data = tools::encodeLines(pixels, 320);
     {
         PcxHeader h;  // inverted width: nothing drawn
         h.xmin = 100;
         h.xmax = 0;
-        EXPECT_EQ(show(test::headerBytes(h) + data), kPcxDrawn);
+        EXPECT_EQ(show(tools::headerBytes(h) + data), kPcxDrawn);
         EXPECT_TRUE(pageUntouched(WorkPage));
     }
     {
@@ -387,14 +387,14 @@ TEST_F(PcxFile, HeaderSizesDecideWhatIsDrawn) {
         h.ymin = -32768;
         h.xmax = 32767;
         h.ymax = 32767;
-        EXPECT_EQ(show(test::headerBytes(h) + data), kPcxDrawn);
+        EXPECT_EQ(show(tools::headerBytes(h) + data), kPcxDrawn);
         EXPECT_EQ(pageCopy(WorkPage), pixels);
     }
     {
         PcxHeader h;  // no scan-line bytes: nothing to draw, and it ends
         h.bytesPerLine = 0;
         std::memset(display.page[WorkPage], 101, kPageSize);
-        EXPECT_EQ(show(test::headerBytes(h) + data), kPcxDrawn);
+        EXPECT_EQ(show(tools::headerBytes(h) + data), kPcxDrawn);
         EXPECT_TRUE(pageUntouched(WorkPage));
     }
 }
@@ -404,11 +404,11 @@ TEST_F(PcxFile, ARunLeftOverDoesNotLeakIntoTheNextFile) {
     h.xmax = 1;
     h.ymax = 0;
     h.bytesPerLine = 2;
-    ASSERT_EQ(show(test::headerBytes(h) + Bytes{0xFF, 44}, 1),
+    ASSERT_EQ(show(tools::headerBytes(h) + Bytes{0xFF, 44}, 1),
               kPcxDrawn);  // 63 bytes for a 2-byte line
     EXPECT_EQ(pixel(WorkPage, 0, 0), 44);
     EXPECT_EQ(pixel(WorkPage, 2, 0), 101);
-    ASSERT_EQ(show(test::headerBytes(h) + Bytes{1, 2}, 1), kPcxDrawn);
+    ASSERT_EQ(show(tools::headerBytes(h) + Bytes{1, 2}, 1), kPcxDrawn);
     EXPECT_EQ(pixel(WorkPage, 0, 0), 1);
     EXPECT_EQ(pixel(WorkPage, 1, 0), 2);
 }
@@ -416,7 +416,7 @@ TEST_F(PcxFile, ARunLeftOverDoesNotLeakIntoTheNextFile) {
 TEST_F(PcxFile, LoadingOntoAHiddenPageRecoloursTheScreenAtOnce) {
     const Bytes pixels = patternPixels();
     setActivePage(SheetPage);
-    ASSERT_EQ(show(test::pcxFile(PcxHeader{}, pixels, test::testPaletteComponents())), kPcxDrawn);
+    ASSERT_EQ(show(tools::pcxFile(PcxHeader{}, pixels, tools::testPaletteComponents())), kPcxDrawn);
     EXPECT_EQ(pageCopy(SheetPage), pixels);
     EXPECT_TRUE(pageUntouched(VisiblePage));
     EXPECT_EQ(paletteCopy(), expectedPalette());

@@ -12,16 +12,16 @@
 #include "display/display.h"
 #include "display/pcx_file.h"
 #include "host/dos_files.h"
-#include "pcx_builder.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
+#include "tools/pcx_builder.h"
 
 namespace vork {
 namespace {
 
-using test::Bytes;
-using test::PcxHeader;
-using test::operator+;
+using tools::Bytes;
+using tools::PcxHeader;
+using tools::operator+;
 
 class PcxGarbage : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
     void TearDown() override { setDosDirectories(saved); }
 
     PcxStatus show(const Bytes& bytes, int16_t keepPalette = 0) {
-        test::writeBytes(dir / "garbage.pcx", bytes);
+        tools::writeBytes(dir / "garbage.pcx", bytes);
         return showPcxFile("garbage.pcx", keepPalette);
     }
 
@@ -82,7 +82,7 @@ TEST_F(PcxGarbage, WellFormedHeaderWithRandomData) {
         moveTo(static_cast<int16_t>(int(rng() % 800) - 400),
                static_cast<int16_t>(int(rng() % 600) - 300));
         markPages();
-        EXPECT_EQ(show(test::headerBytes(h) + data, static_cast<int16_t>(rng() % 2)), kPcxDrawn)
+        EXPECT_EQ(show(tools::headerBytes(h) + data, static_cast<int16_t>(rng() % 2)), kPcxDrawn)
             << round;
         EXPECT_TRUE(onlyActivePageWritten()) << round;
     }
@@ -118,7 +118,7 @@ TEST_F(PcxGarbage, HugeLineOnAShortFileEnds) {
         data.push_back(static_cast<uint8_t>(i));
     }
     markPages();
-    EXPECT_EQ(show(test::headerBytes(h) + data), kPcxDrawn);
+    EXPECT_EQ(show(tools::headerBytes(h) + data), kPcxDrawn);
     EXPECT_TRUE(onlyActivePageWritten());
     // The first row holds the first 320 decoded bytes: five full runs and part of a sixth.
     for (int x = 0; x < kPageWidth; ++x) ASSERT_EQ(display.page[BackdropPage][x], x / 63) << x;
@@ -133,7 +133,7 @@ TEST_F(PcxGarbage, ZeroLengthRunsOnlyConsumeTheFile) {
         data.push_back(1);
     }
     markPages();
-    EXPECT_EQ(show(test::headerBytes(h) + data), kPcxDrawn);
+    EXPECT_EQ(show(tools::headerBytes(h) + data), kPcxDrawn);
     EXPECT_TRUE(onlyActivePageWritten());
     for (int i = 0; i < kPageSize; ++i) ASSERT_EQ(display.page[BackdropPage][i], 102);
 }
@@ -141,8 +141,9 @@ TEST_F(PcxGarbage, ZeroLengthRunsOnlyConsumeTheFile) {
 TEST_F(PcxGarbage, OutOfRangeActivePageDrawsNothing) {
     markPages();
     display.state.activePage = 9;  // only reachable by writing the state directly
-    EXPECT_EQ(show(test::pcxFile(PcxHeader{}, Bytes(kPageSize, 1), test::testPaletteComponents())),
-              kPcxDrawn);
+    EXPECT_EQ(
+        show(tools::pcxFile(PcxHeader{}, Bytes(kPageSize, 1), tools::testPaletteComponents())),
+        kPcxDrawn);
     for (int p = 0; p < kPageCount; ++p)
         for (int i = 0; i < kPageSize; ++i) ASSERT_EQ(display.page[p][i], 100 + p);
     display.state.activePage = 0;

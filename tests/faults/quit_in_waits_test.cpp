@@ -15,8 +15,8 @@
 #include <csignal>
 #include <string>
 
-#include "child_process.h"
 #include "display/sprite_atlas.h"
+#include "support/child_process.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_run.h"
 #include "support/snapshot.h"

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <thread>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/headless_run.h"
 
 namespace vork {

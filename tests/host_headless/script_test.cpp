@@ -8,23 +8,29 @@
 namespace vork {
 namespace {
 
-std::vector<ScriptLine> parseOk(const std::string& text) {
-    std::vector<ScriptLine> lines;
+Script parseWhole(const std::string& text) {
+    Script script;
     std::string error;
-    EXPECT_TRUE(parseScript(text, "s.txt", lines, error)) << error;
-    return lines;
+    EXPECT_TRUE(parseScript(text, "s.txt", script, error)) << error;
+    return script;
 }
 
+std::vector<ScriptLine> parseOk(const std::string& text) { return parseWhole(text).lines; }
+
 std::string parseError(const std::string& text) {
-    std::vector<ScriptLine> lines;
+    Script script;
     std::string error;
-    EXPECT_FALSE(parseScript(text, "s.txt", lines, error)) << text;
-    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(parseScript(text, "s.txt", script, error)) << text;
+    EXPECT_TRUE(script.lines.empty());
     return error;
 }
 
+std::vector<uint8_t> bytesOf(const ScriptLine& line) {
+    return std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.byteCount);
+}
+
 TEST(Script, ReadsEveryKindOfLine) {
-    const std::vector<ScriptLine> lines = parseOk(
+    const Script script = parseWhole(
         "# a whole session\n"
         "\n"
         "0 joy attach\n"
@@ -35,6 +41,7 @@ TEST(Script, ReadsEveryKindOfLine) {
         "11 joy buttons 3\n"
         "12 joy detach\n"
         "200.25 quit\n");
+    const std::vector<ScriptLine>& lines = script.lines;
     ASSERT_EQ(lines.size(), 8u);
 
     EXPECT_EQ(lines[0].action, ScriptAction::JoyAttach);
@@ -42,14 +49,14 @@ TEST(Script, ReadsEveryKindOfLine) {
     EXPECT_EQ(lines[0].lineNumber, 3);
 
     EXPECT_EQ(lines[1].action, ScriptAction::KeyBytes);
-    EXPECT_EQ(lines[1].bytes, std::vector<uint8_t>{0x48});
+    EXPECT_EQ(bytesOf(lines[1]), std::vector<uint8_t>{0x48});
     EXPECT_EQ(lines[1].time, 3 * kClockUnitsPerTick);
     EXPECT_EQ(lines[1].lineNumber, 4);
 
-    EXPECT_EQ(lines[2].bytes, (std::vector<uint8_t>{0xE0, 0xC8}));
+    EXPECT_EQ(bytesOf(lines[2]), (std::vector<uint8_t>{0xE0, 0xC8}));
 
     EXPECT_EQ(lines[3].action, ScriptAction::Snap);
-    EXPECT_EQ(lines[3].name, "title-1");
+    EXPECT_EQ(script.snapName(lines[3]), "title-1");
 
     EXPECT_EQ(lines[4].action, ScriptAction::JoyAxes);
     EXPECT_EQ(lines[4].axisX, -32768);
@@ -113,7 +120,10 @@ TEST(Script, RefusesMalformedTicks) {
 }
 
 TEST(Script, TimesMayRepeatButNotGoBack) {
-    EXPECT_EQ(parseOk("1 down A\n1 up A\n1.5 quit\n1.50 quit\n").size(), 4u);
+    const Script script = parseWhole("1 down A\n1 up A\n1.5 quit\n1.50 quit\n");
+    // The second quit is checked and counted, but the run never gets there.
+    EXPECT_EQ(script.lines.size(), 3u);
+    EXPECT_EQ(script.linesAfterEnd, 1u);
     EXPECT_EQ(parseError("5 down A\n# fine\n4.99 up A\n"),
               "s.txt:3: time 4.99 comes before the line above");
     // Closer together than one clock unit is still an order.
@@ -174,14 +184,48 @@ TEST(Script, AxisValuesAcrossTheirRange) {
     EXPECT_EQ(lines[2].axisY, -32768);
 }
 
+TEST(Script, LinesPastTheEndAreCountedNotKept) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(parseScript("1 snap a\n2 snap b\n2.5 snap c\n3 snap d\n", "s.txt", script, error,
+                            2 * kClockUnitsPerTick))
+        << error;
+    ASSERT_EQ(script.lines.size(), 2u);  // a line at the end itself still runs
+    EXPECT_EQ(script.snapName(script.lines[1]), "b");
+    EXPECT_EQ(script.linesAfterEnd, 2u);
+    EXPECT_EQ(script.names, "ab");
+    // Still checked: a malformed line past the end is an error all the same.
+    EXPECT_FALSE(parseScript("1 quit\n2 snap a/b\n", "s.txt", script, error));
+    EXPECT_EQ(error.substr(0, 8), "s.txt:2:");
+}
+
+TEST(Script, ErrorsShowTheLinesBytesPrintable) {
+    EXPECT_EQ(parseError(std::string("1 snap a\0b\n", 11)),
+              "s.txt:1: snap name 'a\\x00b' must be a plain file name");
+    EXPECT_EQ(parseError("\xEF\xBB\xBF"
+                         "100 quit\n"),
+              "s.txt:1: '\\xEF\\xBB\\xBF100' is not a tick (a whole or decimal number)");
+    EXPECT_EQ(parseError("1 down \x1B[2J\x7F\n"), "s.txt:1: unknown key name '\\x1B[2J\\x7F'");
+    EXPECT_EQ(printable("a\\b~ \t"), "a\\b~ \\x09");
+}
+
+TEST(Script, ALineLongerThanTheLimitIsMalformed) {
+    const std::string longest = "1 snap " + std::string(kMaxScriptLineBytes - 7, 'n');
+    EXPECT_EQ(parseOk(longest + "\n").size(), 1u);
+    EXPECT_EQ(parseError("1 quit\n" + longest + "n\n"),
+              "s.txt:2: the line is longer than 4096 bytes");
+    EXPECT_EQ(parseError("# " + std::string(5000, '#')),
+              "s.txt:1: the line is longer than 4096 bytes");
+}
+
 TEST(Script, ReadsAFileAndNamesItInErrors) {
     test::TempDir dir;
     const std::string path = (dir / "run.txt").string();
     test::writeTextFile(path, "1 down Space\n2 up Space\n");
-    std::vector<ScriptLine> lines;
+    Script lines;
     std::string error;
     ASSERT_TRUE(readScript(path, lines, error)) << error;
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.lines.size(), 2u);
 
     test::writeTextFile(path, "1 down Space\n\n2 up Spacebar\n");
     EXPECT_FALSE(readScript(path, lines, error));

@@ -2,6 +2,8 @@
 // they should: never shorter, and a late pass does not rush to catch up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -66,15 +68,73 @@ TEST_F(HostClock, LatePassesStartAFreshScheduleInsteadOfRushing) {
     EXPECT_GE(duration_cast<microseconds>(Clock::now() - start).count(), 7 * 14285 - 2000);
 }
 
-TEST_F(HostClock, PollIsShort) {
+// A busy poll for a flag that only a key can set sleeps instead of spinning:
+// the first turn of the loop is short (a sound may just have started), the
+// turns after it wake a few times a second, and a key ends a turn at once.
+TEST_F(HostClock, QuietPollsSleepAndAKeyEndsOne) {
     Host& h = makeHost();
     ASSERT_TRUE(h.openVideo());
-    // A poll lasts about a millisecond: a thousand of them are over in well
-    // under the 10 s that ten-millisecond polls would take.
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < 1000; ++i) h.poll();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+    h.startAudio([](int16_t* samples, int count) { std::fill(samples, samples + count, 0); });
+    h.pass();
+    Clock::time_point start = Clock::now();
+    h.poll();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    int turns = 0;
+    start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(1)) {
+        h.poll();
+        ++turns;
+    }
+    EXPECT_LE(turns, 10);
+
+    std::thread presser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        SDL_PushEvent(&e);
+    });
+    start = Clock::now();
+    h.poll();
+    const auto took = Clock::now() - start;
+    presser.join();
+    EXPECT_GE(took, std::chrono::milliseconds(55));
+    EXPECT_LT(took, std::chrono::milliseconds(200));
+}
+
+// A poll loop for the end of a sound ends soon after the speaker falls
+// silent, as the stream is looked at after every buffer while it sounds.
+std::atomic<int> soundLeft{0};
+std::atomic<bool> soundEnded{false};
+std::atomic<int64_t> soundEndedAtNs{0};
+
+void renderShortSound(int16_t* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int left = soundLeft.load();
+        if (left > 0) {
+            samples[i] = (left / 50) % 2 == 0 ? 4000 : -4000;
+            soundLeft.store(left - 1);
+            if (left == 1) {
+                soundEndedAtNs.store(Clock::now().time_since_epoch().count());
+                soundEnded.store(true);
+            }
+        } else {
+            samples[i] = 0;
+        }
+    }
+}
+
+TEST_F(HostClock, APollLoopSeesTheEndOfASoundPromptly) {
+    Host& h = makeHost();
+    ASSERT_TRUE(h.openVideo());
+    h.startAudio(&renderShortSound);
+    h.pass();
+    soundEnded.store(false);
+    soundLeft.store(kAudioRate * 3 / 10);  // 0.3 s of sound, started just before the loop
+    while (!soundEnded.load()) h.poll();
+    const int64_t late = Clock::now().time_since_epoch().count() - soundEndedAtNs.load();
+    EXPECT_LT(late, 50 * 1000000);
 }
 
 }  // namespace

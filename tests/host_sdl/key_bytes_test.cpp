@@ -166,7 +166,7 @@ TEST_F(KeyDelivery, WithoutAHandlerBytesAreDropped) {
     EXPECT_EQ(received(), std::vector<uint8_t>({0x30}));
 }
 
-TEST_F(KeyDelivery, AltEnterTogglesFullscreenAndStillReachesTheGame) {
+TEST_F(KeyDelivery, AltEnterTogglesFullscreenAndItsEnterNeverReachesTheGame) {
     Host& h = makeHost();
     ASSERT_TRUE(h.openVideo());
     h.setKeyHandler(&SdlHostTest::collect);
@@ -186,12 +186,17 @@ TEST_F(KeyDelivery, AltEnterTogglesFullscreenAndStillReachesTheGame) {
     push({SDL_SCANCODE_LALT, false});
     h.poll();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
-    EXPECT_EQ(received(), std::vector<uint8_t>({0x38, 0x1C, 0x1C, 0x9C, 0x1C, 0x9C, 0xB8}));
+    // Alt's bytes reach the game; the Enter of Alt+Enter (make, repeat and
+    // release) does not.
+    EXPECT_EQ(received(), std::vector<uint8_t>({0x38, 0xB8}));
 
     // Enter alone is only a key.
+    received().clear();
     push({SDL_SCANCODE_RETURN, true});
+    push({SDL_SCANCODE_RETURN, false});
     h.poll();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(received(), std::vector<uint8_t>({0x1C, 0x9C}));
 }
 
 }  // namespace

@@ -238,6 +238,32 @@ TEST_F(SurfacePresenter, DummyDriverTakesTheSurfacePathWithoutARenderer) {
     EXPECT_FALSE(presenter.drawsOnSurface());
 }
 
+// Only the rows that changed are drawn again: runs of them, near ones joined,
+// and the window rows each run covers.
+TEST(ChangedRows, RunsOfDifferingRowsAndTheOutputRowsTheyCover) {
+    std::vector<uint8_t> before(sdl::kPicturePixels, 0);
+    std::vector<uint8_t> after = before;
+    EXPECT_TRUE(sdl::changedRows(before.data(), after.data()).empty());
+    for (int row : {0, 3, 10, 11, 199}) after[static_cast<size_t>(row) * 320 + 319] = 1;
+    const std::vector<sdl::RowSpan> spans = sdl::changedRows(before.data(), after.data());
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0].first, 0);
+    EXPECT_EQ(spans[0].last, 3);
+    EXPECT_EQ(spans[1].first, 10);
+    EXPECT_EQ(spans[1].last, 11);
+    EXPECT_EQ(spans[2].first, 199);
+    EXPECT_EQ(spans[2].last, 199);
+
+    const sdl::ScaleMap map = sdl::scaleMap(960, 720);  // 3.6 window rows a picture row
+    const sdl::OutputRows top = sdl::outputRows(map, spans[0]);
+    EXPECT_EQ(top.first, 0);
+    EXPECT_EQ(top.end, 14);  // window rows 0..13 show picture rows 0..3
+    const sdl::OutputRows bottom = sdl::outputRows(map, spans[2]);
+    EXPECT_EQ(bottom.end, 720);
+    EXPECT_EQ(map.row[static_cast<size_t>(bottom.first)], 199);
+    EXPECT_EQ(map.row[static_cast<size_t>(bottom.first - 1)], 198);
+}
+
 TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
     ASSERT_TRUE(presenter.open(false, 3));
     presenter.attach(page.data(), palette.data());
@@ -254,11 +280,16 @@ TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
     EXPECT_EQ(rgb(5, 360), 0x010203u);
     EXPECT_EQ(rgb(600, 360), 0x010203u);
 
-    page[0] = 8;  // a new picture is drawn, the bars are left alone
+    page[0] = 8;  // the changed row is drawn; other rows and the bars are left alone
     present();
     EXPECT_EQ(rgb(5, 360), 0x010203u);
-    EXPECT_EQ(rgb(600, 360), uint32_t{sdl::expandComponent(5 * 7)} << 16);
+    EXPECT_EQ(rgb(600, 360), 0x010203u);
     EXPECT_EQ(rgb(121, 1), uint32_t{sdl::expandComponent(8 * 7)} << 16);
+
+    palette[3 * 5] = 40;  // a new palette changes every row
+    present();
+    EXPECT_EQ(rgb(5, 360), 0x010203u);
+    EXPECT_EQ(rgb(600, 360), uint32_t{sdl::expandComponent(40)} << 16);
 
     SDL_SetWindowSize(window(), 1300, 720);  // a new size paints everything
     present();

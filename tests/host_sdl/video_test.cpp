@@ -166,6 +166,18 @@ protected:
         return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
     }
 
+    // Passes that run late catch up without waiting, so a present that waits
+    // for the next refresh can come a few passes later on a slow or busy
+    // machine: it must come within a second's worth of passes.
+    template <typename Shown>
+    static bool passUntil(Host& h, Shown isShown) {
+        for (int i = 0; i < 70; ++i) {
+            h.pass();
+            if (isShown()) return true;
+        }
+        return false;
+    }
+
     uint32_t expected(int colour) const {
         return (uint32_t{expandComponent(palette[colour * 3])} << 16) |
                (uint32_t{expandComponent(palette[colour * 3 + 1])} << 8) |
@@ -191,9 +203,7 @@ TEST_F(Presenting, PageZeroThroughThePaletteFillsTheWindow) {
     palette[3 * 3] = 63;
     palette[3 * 3 + 1] = 63;
     palette[3 * 3 + 2] = 63;
-    h.pass();
-    h.pass();
-    EXPECT_EQ(shown(2 * 120 + 60, 360), 0xFFFFFFu);
+    EXPECT_TRUE(passUntil(h, [] { return shown(2 * 120 + 60, 360) == 0xFFFFFFu; }));
 }
 
 TEST_F(Presenting, PixelsAreOnePointTwoTimesAsTallAsWide) {
@@ -220,8 +230,9 @@ TEST_F(Presenting, WideWindowGetsBlackBarsAndSharpPixels) {
     ASSERT_TRUE(h.openVideo());
     h.attachScreen(page.data(), palette.data());
     SDL_SetWindowSize(hostWindow(), 1200, 720);
-    h.pass();
-    h.pass();
+    // The resized window shows the bars and the picture, not a blank surface.
+    ASSERT_TRUE(
+        passUntil(h, [this] { return shown(5, 360) == 0u && shown(121, 360) == expected(1); }));
     EXPECT_EQ(shown(5, 360), 0u);             // left bar
     EXPECT_EQ(shown(1195, 360), 0u);          // right bar
     EXPECT_EQ(shown(121, 360), expected(1));  // picture starts at x = 120

@@ -41,14 +41,14 @@ TEST_F(RoundEnd, TheRoundOverScreenIsShownThenTheSoundThenSixSeconds) {
             EXPECT_EQ(countColour(VisiblePage, 0, 319, 0, 199, kRoundOverColour), kPageSize);
         }
     };
-    const uint64_t start = host.now;
+    const uint64_t start = host.now();
     endRound(rs);
     EXPECT_EQ(playingAtFirstPoll, 1);
     EXPECT_EQ(tonesPlaying(), 0);
     EXPECT_EQ(toneSequence.word[8].load(), 160);
     // The wait for the sound lasted the sound, then 110 ticks (one of them
     // partly gone, as every wait's first tick is).
-    const double ticks = static_cast<double>(host.now - start) / kClockUnitsPerTick;
+    const double ticks = static_cast<double>(host.now() - start) / kClockUnitsPerTick;
     EXPECT_GT(ticks, kRoundOverSoundTicks + 109);
     EXPECT_LE(ticks, kRoundOverSoundTicks + 110 + 0.1);
     ASSERT_EQ(host.waits.size(), 1u);
@@ -74,12 +74,12 @@ TEST_F(RoundEnd, WithoutTheRoundOverScreenTheScreenIsBlack) {
 TEST_F(RoundEnd, AShotStillPlayingTakesOverTheRoundOverWordsAndIsWaitedFor) {
     ShotSound();
     host.onPoll = [](RoundHost& h) { (void)h; };
-    const uint64_t start = host.now;
+    const uint64_t start = host.now();
     endRound(rs);
     EXPECT_EQ(tonesPlaying(), 0);
     // The Shot's list read on in the new words from where it was: the wait
     // is shorter than the whole round-over sound.
-    const double ticks = static_cast<double>(host.now - start) / kClockUnitsPerTick;
+    const double ticks = static_cast<double>(host.now() - start) / kClockUnitsPerTick;
     EXPECT_LT(ticks, kRoundOverSoundTicks + 109);
     EXPECT_GT(host.polls, 0);
 }

@@ -1,15 +1,21 @@
-// A host for driving the round in-process: a virtual clock on the BIOS tick
-// that moves only when the game waits, key bytes delivered at waits and
-// polls, the speaker's stream rendered as time passes (so a sound ends on
-// time), and, on request, a copy of page 0 at every wait.
+// A host for driving the round in-process: the real headless host (its
+// virtual clock, the speaker's stream rendered as time passes, so that a
+// sound ends on time), wrapped so that a test can set the clock, hand key
+// bytes in at the next wait or poll, hold the joystick, watch the waits and
+// polls, and, on request, keep a copy of page 0 at every wait.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
+#include "host/headless/headless_host.h"
 #include "host/headless/virtual_clock.h"
 #include "host/host.h"
 
@@ -22,7 +28,6 @@ struct Presentation {
 
 class RoundHost : public Host {
 public:
-    uint64_t now = 0;  // clock units of virtual_clock.h
     int polls = 0;
     JoystickReading stick;
     std::deque<uint8_t> pendingBytes;  // delivered at the next wait or poll
@@ -31,42 +36,44 @@ public:
     bool recordWaits = false;
     std::vector<Presentation> waits;
 
-    void setTick(uint32_t t) { now = tickStart(t); }
+    RoundHost() : inner_(makeInner()) {}
+
+    // The clock in the units of virtual_clock.h.
+    uint64_t now() const { return inner_->clock(); }
+    void setTick(uint32_t t) { inner_->setClock(tickStart(t)); }
     void press(uint8_t make) { pendingBytes.push_back(make); }
     void release(uint8_t make) { pendingBytes.push_back(static_cast<uint8_t>(make | 0x80)); }
 
-    bool openVideo() override { return true; }
-    void closeVideo() override {}
-    void attachScreen(const uint8_t*, const uint8_t*) override {}
-    void setKeyHandler(KeyByteHandler h) override { handler_ = h; }
-    uint32_t ticks() override { return ticksAt(now); }
+    bool openVideo() override { return inner_->openVideo(); }
+    void closeVideo() override { inner_->closeVideo(); }
+    void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        inner_->attachScreen(page0, palette);
+    }
+    void setKeyHandler(KeyByteHandler h) override {
+        handler_ = h;
+        inner_->setKeyHandler(h);
+    }
+    uint32_t ticks() override { return inner_->ticks(); }
     void waitForTick(uint32_t t) override {
         deliver();
         if (onWait) onWait(*this);
         if (recordWaits)
             waits.push_back(
                 {t, std::vector<uint8_t>(display.page[0], display.page[0] + kPageSize)});
-        if (tickStart(t) > now) advance(tickStart(t));
+        inner_->waitForTick(t);
     }
     void pass() override {
         deliver();
-        advance(now + kClockUnitsPerPass);
+        inner_->pass();
     }
     void poll() override {
         ++polls;
         deliver();
         if (onPoll) onPoll(*this);
-        advance(now + kClockUnitsPerMs);
+        inner_->poll();
     }
     JoystickReading joystick() override { return stick; }
-    bool startAudio(AudioRenderer r) override {
-        renderer_ = r;
-        samplesDone_ = samplesElapsed(now);
-        return false;
-    }
-
-    // The speaker's stream is no longer rendered (a playing sound never ends).
-    void detachAudio() { renderer_ = nullptr; }
+    bool startAudio(AudioRenderer r) override { return inner_->startAudio(r); }
 
     void deliver() {
         while (!pendingBytes.empty()) {
@@ -77,21 +84,18 @@ public:
     }
 
 private:
-    void advance(uint64_t to) {
-        const uint64_t due = samplesElapsed(to);
-        int16_t chunk[1024];
-        while (renderer_ != nullptr && samplesDone_ < due) {
-            const uint64_t left = due - samplesDone_;
-            const int n = left < 1024 ? static_cast<int>(left) : 1024;
-            renderer_(chunk, n);
-            samplesDone_ += static_cast<uint64_t>(n);
-        }
-        now = to;
+    // No script, no files, and no end of the run.
+    static std::unique_ptr<HeadlessHost> makeInner() {
+        HeadlessOptions options;
+        options.maxTicks = std::numeric_limits<uint32_t>::max();
+        std::string error;
+        std::unique_ptr<HeadlessHost> host = makeHeadlessHost(options, error);
+        if (host == nullptr) throw std::runtime_error("no headless host: " + error);
+        return host;
     }
 
+    std::unique_ptr<HeadlessHost> inner_;
     KeyByteHandler handler_ = nullptr;
-    AudioRenderer renderer_ = nullptr;
-    uint64_t samplesDone_ = 0;
 };
 
 }  // namespace vork::test

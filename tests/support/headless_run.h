@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace vork::test {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
-
-// Runs the vork binary with these arguments, standard input empty. `env`
-// entries "NAME=value" are set and "NAME" alone unset in the child.
+// Runs the vork binary with these arguments to its end, standard input empty.
+// `env` entries "NAME=value" are set and "NAME" alone unset in the child. A
+// run still going after four minutes is killed (exit code -1).
 RunResult runVork(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same for another program file, such as a copy of vork placed elsewhere.
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
 // A headless run in its own temp directory:
 //   <dir>/vork   the data directory (C:\VORK; <dir> is drive C:), empty

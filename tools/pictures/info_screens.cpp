@@ -43,8 +43,10 @@ void subheading(Surface& s, const char* text, int y, const char* note = nullptr)
     hline(s, kMargin + textWidth(text) + 4, right, y + 4, ramp::Teal[6]);
 }
 
+// Space leaves the screen, and the title menu that comes back still sees it
+// held and chooses play at once: the footer says so.
 void footer(Surface& s) {
-    const std::string text = "Press *SPACE* to return to the title";
+    const std::string text = "Press *SPACE* to play a round";
     fillRect(s, 6, 184, 313, 193, ramp::Teal[2]);
     hline(s, 6, 313, 183, ramp::Teal[6]);
     drawMarkup(s, 160 - markupWidth(text) / 2, 185, text,

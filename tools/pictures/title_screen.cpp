@@ -41,8 +41,11 @@ Canvas drawTitleScreen() {
 
     // The menu panel; the pointer's column (113 to 119) is on its dark inside.
     drawTextPanel(s, 96, 127, 236, 198);
-    drawTextCentred(s, 166, 131, "8 2 or arrows to move", ramp::Grey[11], ramp::Night[0]);
-    drawTextCentred(s, 166, 140, "Enter to choose", ramp::Grey[11], ramp::Night[0]);
+    // The pointer moves an entry on every menu pass (70 a second) that finds
+    // the key down: it runs while the key is held, and a plain tap runs it
+    // to the first or last entry.
+    drawTextCentred(s, 166, 131, "Hold 8 2 or arrows", ramp::Grey[11], ramp::Night[0]);
+    drawTextCentred(s, 166, 140, "to run; Enter chooses", ramp::Grey[11], ramp::Night[0]);
     hline(s, 100, 232, 151, ramp::Teal[5]);
     for (int i = 0; i < 4; ++i) {
         const int capTop = kFirstEntryBottom + kEntryStep * i - 7;

@@ -1,51 +1,52 @@
 #include "host/headless/headless_host.h"
 
-#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/headless/png_snapshot.h"
 #include "host/headless/script.h"
 #include "host/headless/virtual_clock.h"
 #include "host/headless/wav_writer.h"
+#include "host/quit_signals.h"
 
 namespace vork {
 
 namespace {
 
-// Set by SIGINT and SIGTERM; the next wait or poll takes the quit path.
-std::atomic<bool> signalled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void onQuitSignal(int) { signalled.store(true); }
-
 constexpr int kAudioChunk = 4096;
 
-class HeadlessHost : public Host {
+class ScriptedHost : public HeadlessHost {
 public:
-    HeadlessHost(const HeadlessOptions& options, std::vector<ScriptLine> script)
-        : options_(options), script_(std::move(script)), endTime_(tickStart(options.maxTicks)) {
+    ScriptedHost(const HeadlessOptions& options, Script script, HeadlessOutcome* outcome)
+        : options_(options),
+          script_(std::move(script)),
+          endTime_(tickStart(options.maxTicks)),
+          outcome_(outcome) {
         // Joystick lines at time 0 are in force before start-up looks for one;
         // the rest of time 0 waits for the first wait or poll.
-        for (const ScriptLine& line : script_) {
+        for (const ScriptLine& line : script_.lines) {
             if (line.time != 0) break;
             if (isJoystickLine(line.action)) applyJoystick(line);
         }
-        signalled.store(false);
-        struct sigaction action = {};
-        action.sa_handler = onQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
     }
 
-    ~HeadlessHost() override {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
+    ~ScriptedHost() override {
         wav_.finish();
+        HeadlessOutcome outcome;
+        outcome.unusedLines = script_.lines.size() - nextLine_ + script_.linesAfterEnd;
+        outcome.lostSnapshots = lostSnapshots_;
+        outcome.audioLost = wav_.failed();
+        if (outcome.unusedLines > 0)
+            std::fprintf(stderr, "vork: %llu script line%s after the run's end %s not used\n",
+                         static_cast<unsigned long long>(outcome.unusedLines),
+                         outcome.unusedLines == 1 ? "" : "s",
+                         outcome.unusedLines == 1 ? "was" : "were");
+        if (outcome_ != nullptr) *outcome_ = outcome;
     }
 
     bool openAudioFile(std::string& error) { return wav_.open(options_.audioOut, error); }
@@ -70,6 +71,12 @@ public:
         return false;
     }
 
+    uint64_t clock() const override { return now_; }
+    void setClock(uint64_t units) override {
+        now_ = units;
+        samplesDone_ = samplesElapsed(units);
+    }
+
 private:
     static bool isJoystickLine(ScriptAction a) {
         return a == ScriptAction::JoyAttach || a == ScriptAction::JoyDetach ||
@@ -80,27 +87,27 @@ private:
     // and carrying out each line whose time has come, in file order.
     void runUntil(uint64_t target) {
         for (;;) {
-            if (signalled.load() || closed_) throw QuitRequest{};
+            if (QuitSignals::raised() || closed_) throw QuitRequest{};
             runDueLines();
             if (now_ >= endTime_) throw QuitRequest{};  // the run's end closes the window
             if (now_ >= target) return;
             uint64_t next = target < endTime_ ? target : endTime_;
-            if (nextLine_ < script_.size() && script_[nextLine_].time < next)
-                next = script_[nextLine_].time;
+            if (nextLine_ < script_.lines.size() && script_.lines[nextLine_].time < next)
+                next = script_.lines[nextLine_].time;
             advanceClock(next);
         }
     }
 
     void runDueLines() {
-        while (nextLine_ < script_.size() && script_[nextLine_].time <= now_) {
-            const ScriptLine& line = script_[nextLine_++];
+        while (nextLine_ < script_.lines.size() && script_.lines[nextLine_].time <= now_) {
+            const ScriptLine& line = script_.lines[nextLine_++];
             switch (line.action) {
                 case ScriptAction::KeyBytes:
-                    for (uint8_t b : line.bytes)
-                        if (keyHandler_ != nullptr) keyHandler_(b);
+                    for (int i = 0; i < line.byteCount; ++i)
+                        if (keyHandler_ != nullptr) keyHandler_(line.bytes[i]);
                     break;
                 case ScriptAction::Snap:
-                    snap(line.name);
+                    snap(std::string(script_.snapName(line)));
                     break;
                 case ScriptAction::Quit:
                     closed_ = true;
@@ -138,9 +145,13 @@ private:
     void snap(const std::string& name) {
         const std::filesystem::path file = options_.snapDir / (name + ".png");
         std::string error;
-        if (!writePngSnapshot(file, page0_, palette_, error))
-            std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
-                         error.c_str());
+        if (writePngSnapshot(file, page0_, palette_, error)) return;
+        // A quit signal that broke into the writing ended the run there: the
+        // snapshot was never due.
+        if (QuitSignals::raised()) return;
+        std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
+                     error.c_str());
+        ++lostSnapshots_;
     }
 
     // The speaker's samples follow the clock: every sample whose time has
@@ -167,11 +178,13 @@ private:
     }
 
     HeadlessOptions options_;
-    std::vector<ScriptLine> script_;
+    Script script_;
     size_t nextLine_ = 0;
     uint64_t now_ = 0;
     uint64_t endTime_;
     bool closed_ = false;
+    HeadlessOutcome* outcome_;
+    int lostSnapshots_ = 0;
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
@@ -183,17 +196,35 @@ private:
     bool stickAttached_ = false;
     JoystickReading stick_;
 
-    struct sigaction oldInt_ = {};
-    struct sigaction oldTerm_ = {};
+    // Also alive in the entry point from its first moment; this keeps the
+    // handlers in for a host made on its own.
+    QuitSignals quitSignals_;
 };
+
+// A snap directory the run can write into.
+bool checkSnapDir(const std::filesystem::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "bad value '" + dir.string() + "' for --snap-dir (not a directory)";
+        return false;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "bad value '" + dir.string() + "' for --snap-dir (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(const HeadlessOptions& options, std::string& error) {
-    std::vector<ScriptLine> script;
-    if (!options.scriptPath.empty() && !readScript(options.scriptPath, script, error))
+std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error,
+                                               HeadlessOutcome* outcome) {
+    if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) return nullptr;
+    Script script;
+    if (!options.scriptPath.empty() &&
+        !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;
-    auto host = std::make_unique<HeadlessHost>(options, std::move(script));
+    auto host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }

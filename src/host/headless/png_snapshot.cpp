@@ -40,7 +40,7 @@ bool encode(std::FILE* f, const std::vector<uint8_t>& pixels, const png_color* p
         return false;
     }
     std::vector<png_bytep> rows(kSnapshotHeight);
-    for (int y = 0; y < kSnapshotHeight; ++y)
+    for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = const_cast<png_bytep>(pixels.data()) + y * kSnapshotWidth;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);

@@ -1,11 +1,14 @@
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "host/headless/virtual_clock.h"
 #include "host/key_names.h"
+#include "host/quit_signals.h"
 
 namespace vork {
 
@@ -25,14 +28,7 @@ struct WrittenTick {
 
 constexpr size_t kMaxFractionDigits = 18;
 
-std::string quoted(std::string_view word) {
-    std::string q;
-    q.reserve(word.size() + 2);
-    q += '\'';
-    q += word;
-    q += '\'';
-    return q;
-}
+std::string quoted(std::string_view word) { return "'" + printable(word) + "'"; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,12 +48,12 @@ bool parseWrittenTick(std::string_view text, WrittenTick& tick, std::string& err
     for (char c : whole) {
         value = value * 10 + static_cast<uint64_t>(c - '0');
         if (value > UINT32_MAX) {
-            error = "tick '" + std::string(text) + "' is out of range";
+            error = "tick " + quoted(text) + " is out of range";
             return false;
         }
     }
     if (fraction.size() > kMaxFractionDigits) {
-        error = "tick '" + std::string(text) + "' has too many decimal places";
+        error = "tick " + quoted(text) + " has too many decimal places";
         return false;
     }
     tick.whole = value;
@@ -113,7 +109,8 @@ bool parseAxis(std::string_view text, int16_t& axis) {
 }
 
 // Parses the words after the tick into `line`; on failure says why.
-bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, std::string& error) {
+bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, Script& script,
+                 std::string& error) {
     if (words.size() < 2) {
         error = "an action must follow the tick";
         return false;
@@ -134,7 +131,9 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, s
             return false;
         }
         line.action = ScriptAction::KeyBytes;
-        line.bytes = keyBytes(*key, action == "down");
+        const std::vector<uint8_t> bytes = keyBytes(*key, action == "down");
+        line.byteCount = static_cast<uint8_t>(std::min(bytes.size(), line.bytes.size()));
+        std::copy_n(bytes.begin(), line.byteCount, line.bytes.begin());
         return true;
     }
     if (action == "snap") {
@@ -145,7 +144,9 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, s
             return false;
         }
         line.action = ScriptAction::Snap;
-        line.name = std::string(name);
+        line.nameStart = script.names.size();
+        line.nameLength = static_cast<uint16_t>(name.size());  // within one line's bytes
+        script.names += name;
         return true;
     }
     if (action == "quit") {
@@ -170,7 +171,7 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, s
     }
     if (what == "axes") {
         if (!expectWords(5, "'joy axes X Y'")) return false;
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2; ++i) {
             int16_t& axis = i == 0 ? line.axisX : line.axisY;
             if (!parseAxis(words[3 + i], axis)) {
                 error = "axis value " + quoted(words[3 + i]) +
@@ -205,62 +206,158 @@ bool parseTickTime(std::string_view text, uint64_t& units, std::string& error) {
     return true;
 }
 
-bool parseScript(std::string_view text, const std::string& fileName, std::vector<ScriptLine>& lines,
-                 std::string& error) {
-    lines.clear();
-    WrittenTick previous;
-    int lineNumber = 0;
+std::string printable(std::string_view bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Takes a script one line at a time, keeping only what the run can reach.
+class ScriptParser {
+public:
+    ScriptParser(const std::string& fileName, Script& script, uint64_t endTime)
+        : fileName_(fileName), script_(script), endTime_(endTime) {
+        script_ = Script{};
+    }
+
+    uint32_t lineNumber() const { return lineNumber_; }
+
+    // The next line, without its newline; false (and `error` set) if it is
+    // malformed.
+    bool add(std::string_view raw, std::string& error) {
+        if (lineNumber_ == UINT32_MAX) return fail("the script has too many lines", error);
+        ++lineNumber_;
+        if (raw.size() > kMaxScriptLineBytes)
+            return fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes",
+                        error);
+        const size_t hash = raw.find('#');
+        if (hash != std::string_view::npos) raw = raw.substr(0, hash);
+        const std::vector<std::string_view> words = splitWords(raw);
+        if (words.empty()) return true;
+
+        std::string what;
+        WrittenTick tick;
+        if (!parseWrittenTick(words[0], tick, what)) return fail(what, error);
+        if (tick < previous_)
+            return fail("time " + printable(words[0]) + " comes before the line above", error);
+        ScriptLine line;
+        line.lineNumber = lineNumber_;
+        line.time = clockUnits(tick);
+        const size_t namesBefore = script_.names.size();
+        if (!parseAction(words, line, script_, what)) return fail(what, error);
+        previous_ = tick;
+        if (afterQuit_ || line.time > endTime_) {
+            script_.names.resize(namesBefore);
+            ++script_.linesAfterEnd;
+            return true;
+        }
+        if (line.action == ScriptAction::Quit) afterQuit_ = true;
+        script_.lines.push_back(line);
+        return true;
+    }
+
+    bool fail(const std::string& what, std::string& error) {
+        error = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
+        script_ = Script{};
+        return false;
+    }
+
+private:
+    const std::string& fileName_;
+    Script& script_;
+    uint64_t endTime_;
+    uint32_t lineNumber_ = 0;
+    WrittenTick previous_;
+    bool afterQuit_ = false;
+};
+
+}  // namespace
+
+bool parseScript(std::string_view text, const std::string& fileName, Script& script,
+                 std::string& error, uint64_t endTime) {
+    ScriptParser parser(fileName, script, endTime);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(start, end - start);
+        if (!parser.add(text.substr(start, end - start), error)) return false;
         start = end + 1;
-        ++lineNumber;
-
-        const size_t hash = raw.find('#');
-        if (hash != std::string_view::npos) raw = raw.substr(0, hash);
-        const std::vector<std::string_view> words = splitWords(raw);
-        if (words.empty()) continue;
-
-        auto fail = [&](const std::string& what) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
-            lines.clear();
-            return false;
-        };
-        std::string what;
-        WrittenTick tick;
-        if (!parseWrittenTick(words[0], tick, what)) return fail(what);
-        if (tick < previous)
-            return fail("time " + std::string(words[0]) + " comes before the line above");
-        ScriptLine line;
-        line.lineNumber = lineNumber;
-        line.time = clockUnits(tick);
-        if (!parseAction(words, line, what)) return fail(what);
-        lines.push_back(std::move(line));
-        previous = tick;
     }
     return true;
 }
 
-bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
+bool readScript(const std::string& path, Script& script, std::string& error, uint64_t endTime) {
+    script = Script{};
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
+        if (errno == EINTR && QuitSignals::raised()) return true;
         error = path + ": cannot read the script: " + std::strerror(errno);
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(f) != 0;
-    const int readErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        error = path + ": cannot read the script: " + std::strerror(readErrno);
-        return false;
+    ScriptParser parser(path, script, endTime);
+    // The line being read; never more than one byte over the limit, so an
+    // endless line (/dev/zero) costs no memory before it is refused.
+    std::string line;
+    char buffer[1 << 16];
+    bool ok = true;
+    try {
+        for (;;) {
+            const size_t got = std::fread(buffer, 1, sizeof buffer, f);
+            if (QuitSignals::raised()) {  // stop at once; the run quits at its first wait
+                script = Script{};
+                break;
+            }
+            for (size_t i = 0; i < got && ok;) {
+                const char* newline =
+                    static_cast<const char*>(std::memchr(buffer + i, '\n', got - i));
+                const size_t end = newline != nullptr ? static_cast<size_t>(newline - buffer) : got;
+                const size_t room =
+                    kMaxScriptLineBytes + 1 - std::min(line.size(), kMaxScriptLineBytes + 1);
+                line.append(buffer + i, std::min(end - i, room));
+                if (newline == nullptr) {
+                    if (line.size() > kMaxScriptLineBytes) ok = parser.add(line, error);
+                    break;
+                }
+                ok = parser.add(line, error);
+                line.clear();
+                i = end + 1;
+            }
+            if (!ok) break;
+            if (got < sizeof buffer) {
+                if (std::ferror(f) != 0) {
+                    if (errno == EINTR && QuitSignals::raised()) {
+                        script = Script{};
+                        break;
+                    }
+                    error = path + ": cannot read the script: " + std::strerror(errno);
+                    ok = false;
+                } else if (!line.empty()) {
+                    ok = parser.add(line, error);
+                }
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        error =
+            path + ":" + std::to_string(parser.lineNumber()) + ": the script is too long to hold";
+        script = Script{};
+        ok = false;
     }
-    return parseScript(text, path, lines, error);
+    std::fclose(f);
+    return ok;
 }
 
 }  // namespace vork

@@ -25,6 +25,8 @@ public:
     void finish();
 
     uint64_t sampleCount() const { return samples_; }
+    // True once a write failed or the file grew full: it is not whole.
+    bool failed() const { return failed_; }
 
 private:
     void fail(const std::string& what);

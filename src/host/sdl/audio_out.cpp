@@ -16,11 +16,25 @@ bool inaudibleDriver(const char* name) {
     return name == nullptr || SDL_strcasecmp(name, "dummy") == 0;
 }
 
+bool allSilent(const int16_t* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (samples[i] != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SDLCALL AudioOut::fill(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioOut*>(userdata);
-    self->renderer_(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int count = len / static_cast<int>(sizeof(int16_t));
+    self->renderer_(samples, count);
+    self->sounding_.store(!allSilent(samples, count), std::memory_order_relaxed);
+}
+
+Nanoseconds AudioOut::bufferTime() const {
+    return Nanoseconds(int64_t{deviceFrames_} * 1000000000 / kAudioRate);
 }
 
 bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
@@ -40,6 +54,7 @@ bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
         SDL_AudioSpec have;
         // No changes allowed: SDL converts to whatever the device wants.
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ != 0 && have.samples > 0) deviceFrames_ = have.samples;
     }
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
@@ -59,6 +74,7 @@ void AudioOut::stop() {
     audioInit_ = false;
     silent_ = false;
     renderer_ = nullptr;
+    sounding_.store(false, std::memory_order_relaxed);
 }
 
 void AudioOut::catchUp(WallClock::time_point now) {
@@ -70,6 +86,7 @@ void AudioOut::catchUp(WallClock::time_point now) {
         const int count = static_cast<int>(std::min<uint64_t>(due - silentDone_, kSilentChunk));
         renderer_(scratch_.data(), count);
         silentDone_ += static_cast<uint64_t>(count);
+        sounding_.store(!allSilent(scratch_.data(), count), std::memory_order_relaxed);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,14 @@ public:
     // has come since the stream started.
     void catchUp(WallClock::time_point now);
 
+    // Whether the last samples rendered (by the device or by catchUp) were
+    // not all silence: a sound is playing, and its end may come at any
+    // moment. The speaker is silent between sounds.
+    bool sounding() const { return sounding_.load(std::memory_order_relaxed); }
+    // How long a device's buffer lasts: the stream's state can change once
+    // per buffer at most.
+    Nanoseconds bufferTime() const;
+
 private:
     static void SDLCALL fill(void* userdata, Uint8* stream, int len);
 
@@ -40,6 +49,8 @@ private:
     WallClock::time_point silentStart_;
     uint64_t silentDone_ = 0;  // samples rendered on the game thread
     std::vector<int16_t> scratch_;
+    std::atomic<bool> sounding_{false};
+    int deviceFrames_ = kDeviceBufferFrames;
 };
 
 }  // namespace vork::sdl

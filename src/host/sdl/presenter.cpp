@@ -75,6 +75,7 @@ bool Presenter::open(bool fullscreen, int scale) {
     readRefreshRate();
     uploaded_ = false;
     pending_ = true;
+    changed_ = false;
     redraw_ = true;
     repaint_ = true;
     allowedAt_ = WallClock::time_point::min();
@@ -140,17 +141,25 @@ bool Presenter::pictureChanged() const {
 }
 
 void Presenter::presentIfDue(WallClock::time_point now) {
-    if (!isOpen() || !(pending_ || redraw_) || now < allowedAt_) return;
-    const bool attached = page0_ != nullptr && palette_ != nullptr;
-    const bool changed = attached && pictureChanged();
-    pending_ = false;
-    if (!changed && !redraw_) {
-        // Nothing new: compare again no sooner than one refresh later, so a
-        // busy poll costs one comparison per refresh at most.
-        allowedAt_ = now + refresh_;
-        return;
+    if (!isOpen()) return;
+    if (pending_) {
+        // Look at once, even before a present is allowed: a picture that did
+        // not change needs no later wake-up to find that out.
+        changed_ = page0_ != nullptr && palette_ != nullptr && pictureChanged();
+        pending_ = false;
     }
+    if (!(changed_ || redraw_) || now < allowedAt_) return;
+    const bool changed = changed_;
+    changed_ = false;
     if (changed) {
+        if (onSurface_) {
+            // Only the rows that differ are scaled and handed to the window
+            // system again; a new palette changes every row.
+            const bool samePalette =
+                uploaded_ && std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) == 0;
+            spans_ = samePalette ? changedRows(shownPage_.data(), page0_)
+                                 : std::vector<RowSpan>{RowSpan{0, kPictureHeight - 1}};
+        }
         remember();
         if (onSurface_) {
             uploaded_ = true;
@@ -163,9 +172,10 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     } else {
         draw();
     }
-    // With vsync the present itself waits for the retrace; asking again a
-    // little before the next one keeps one present per refresh without
-    // missing every other retrace. Without vsync the full period is kept.
+    // With vsync the present itself waits for the retrace; allowing the next
+    // one a little before the next retrace keeps one present per refresh
+    // without missing every other one. Without vsync a finished picture goes
+    // out at once, one refresh after the last at the soonest.
     const WallClock::time_point after = WallClock::now();
     allowedAt_ = after + (vsync_ ? refresh_ * 3 / 4 : refresh_);
 }
@@ -177,7 +187,7 @@ void Presenter::remember() {
 
 void Presenter::upload() {
     uint32_t colour[256];
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         colour[i] = 0xFF000000u | (uint32_t{expandComponent(shownPalette_[i * 3])} << 16) |
                     (uint32_t{expandComponent(shownPalette_[i * 3 + 1])} << 8) |
                     uint32_t{expandComponent(shownPalette_[i * 3 + 2])};
@@ -226,7 +236,9 @@ void Presenter::drawOnSurface(bool changed) {
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
+    if (whole) spans_.assign(1, RowSpan{0, kPictureHeight - 1});
     const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
+    rects_.clear();
     if (drawPicture) {
         // Scaling writes 32-bit pixels; any other surface gets them converted.
         SDL_Surface* target = surface;
@@ -240,8 +252,16 @@ void Presenter::drawOnSurface(bool changed) {
         if (target != nullptr && SDL_LockSurface(target) == 0) {
             const ColourTable colours = colourTable(shownPalette_.data(), target->format);
             const bool direct = target == surface;
-            scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
-                         direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0);
+            for (const RowSpan& span : spans_) {
+                scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
+                             direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0, span.first,
+                             span.last);
+                const OutputRows rows = outputRows(map_, span);
+                if (rows.end > rows.first) {
+                    rects_.push_back(SDL_Rect{pictureRect_.x, pictureRect_.y + rows.first,
+                                              pictureRect_.w, rows.end - rows.first});
+                }
+            }
             SDL_UnlockSurface(target);
             if (!direct) {
                 SDL_Rect to = pictureRect_;
@@ -251,8 +271,8 @@ void Presenter::drawOnSurface(bool changed) {
     }
     if (whole || redraw_) {
         SDL_UpdateWindowSurface(window_);
-    } else if (drawPicture) {
-        SDL_UpdateWindowSurfaceRects(window_, &pictureRect_, 1);
+    } else if (!rects_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
     repaint_ = false;
     redraw_ = false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
@@ -53,13 +54,15 @@ public:
     // changed. Nothing else changes them, so between two of these calls
     // there is nothing new to show.
     void noteGameRan() { pending_ = true; }
-    // Presents when the picture changed (or the window needs drawing) and a
-    // refresh has gone by since the last present.
+    // Looks whether the picture changed since the game last ran, and presents
+    // when it did (or the window needs drawing) and a refresh has gone by
+    // since the last present.
     void presentIfDue(WallClock::time_point now);
-    // When presentIfDue() has something to do next: the next refresh if a
-    // present may be wanted, else time_point::max().
+    // When presentIfDue() has something to do next: the moment the next
+    // present is allowed if one is wanted, else time_point::max().
     WallClock::time_point nextPresentCheck() const {
-        return isOpen() && (pending_ || redraw_) ? allowedAt_ : WallClock::time_point::max();
+        return isOpen() && (pending_ || changed_ || redraw_) ? allowedAt_
+                                                             : WallClock::time_point::max();
     }
 
     void handleWindowEvent(const SDL_WindowEvent& event);
@@ -90,6 +93,8 @@ private:
     SDL_Rect pictureRect_{0, 0, 0, 0};
     ScaleMap map_;
     SDL_Surface* shadow_ = nullptr;  // 32-bit stand-in when the surface is not
+    std::vector<RowSpan> spans_;     // picture rows to draw at the next present
+    std::vector<SDL_Rect> rects_;    // and where they go in the window
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
@@ -97,8 +102,9 @@ private:
     std::array<uint8_t, kPicturePixels> shownPage_{};
     std::array<uint8_t, kPaletteBytes> shownPalette_{};
     bool uploaded_ = false;
-    bool pending_ = true;  // the picture may differ from what is shown
-    bool redraw_ = true;   // the window needs drawing even if it does not
+    bool pending_ = true;   // the game ran: the picture may differ from what is shown
+    bool changed_ = false;  // it does, and waits for the next allowed present
+    bool redraw_ = true;    // the window needs drawing even if it does not
 
     Nanoseconds refresh_ = Nanoseconds(1000000000 / 60);
     WallClock::time_point allowedAt_ = WallClock::time_point::min();

@@ -1,12 +1,16 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "host/alt_enter.h"
+#include "host/quit_signals.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
 #include "host/sdl/presenter.h"
@@ -28,22 +32,70 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
 constexpr int64_t kPassesBehindToResync = 3;
-constexpr milliseconds kPollLength{1};
+// A busy poll for a flag that only a key (or the end of a sound) can set
+// sleeps until an event; it still looks this often, so that a stick plugged
+// in is noticed and a sound that plays inaudibly cannot hold it for long.
+constexpr milliseconds kQuietPollLimit{250};
 constexpr milliseconds kPollingSleep{4};
+
+// A quit signal may land on any thread while the game thread sleeps in SDL's
+// wait for events: this thread sees the wake-up pipe and sends an event, so
+// that the wait ends at once.
+class SignalWatcher {
+public:
+    SignalWatcher() {
+        if (QuitSignals::wakeFd() < 0 || pipe(stop_) != 0) return;
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~SignalWatcher() {
+        if (!thread_.joinable()) return;
+        const char byte = 1;
+        (void)!write(stop_[1], &byte, 1);
+        thread_.join();
+        close(stop_[0]);
+        close(stop_[1]);
+    }
+    SignalWatcher(const SignalWatcher&) = delete;
+    SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+private:
+    void watch() {
+        for (;;) {
+            pollfd fds[2] = {{QuitSignals::wakeFd(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents != 0) return;
+            if (fds[0].revents != 0) {
+                char drain[64];
+                while (read(fds[0].fd, drain, sizeof drain) > 0) {
+                }
+                SDL_Event e;
+                SDL_zero(e);
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+            }
+        }
+    }
+
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+};
 
 class SdlHost final : public Host {
 public:
     explicit SdlHost(const SdlOptions& options) : options_(options) {
-        // Events first: SDL turns SIGINT and SIGTERM into a quit event from
-        // here on, before any window exists.
+        // The quit signals are ours before SDL starts (it leaves handlers it
+        // finds in place), so that one taken before any window exists, or
+        // inherited as ignored, still takes the quit path.
         SDL_Init(SDL_INIT_EVENTS);
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0) {
             joystickInit_ = true;
             pad_.openFirst();
         }
+        watcher_ = std::make_unique<SignalWatcher>();
     }
 
     ~SdlHost() override {
+        watcher_.reset();
         audio_.stop();
         pad_.close();
         closeVideo();
@@ -60,6 +112,7 @@ public:
             closeVideo();
             return false;
         }
+        videoBlocks_ = sdl::driverWaitsForEvents(SDL_GetCurrentVideoDriver());
         // Keys are read as keys; no text composition window.
         SDL_StopTextInput();
         return true;
@@ -79,9 +132,13 @@ public:
 
     uint32_t ticks() override { return clock_.ticks(WallClock::now()); }
 
-    void waitForTick(uint32_t tick) override { serve(clock_.tickStart(tick), false); }
+    void waitForTick(uint32_t tick) override {
+        polling_ = false;
+        serve(clock_.tickStart(tick), false);
+    }
 
     void pass() override {
+        polling_ = false;
         const WallClock::time_point now = WallClock::now();
         const WallClock::time_point lateLimit = passSlot(passCount_ + kPassesBehindToResync);
         if (!passesStarted_ || now > lateLimit) {
@@ -93,7 +150,16 @@ public:
         serve(passSlot(passCount_), false);
     }
 
-    void poll() override { serve(WallClock::now() + kPollLength, true); }
+    // Keys and the stick arrive as events. The end of a sound does not: while
+    // one plays, the poll looks again after every buffer of it. The first
+    // turn of a poll loop does so too, as a sound started just before it may
+    // not have had a sample rendered yet.
+    void poll() override {
+        const bool soundMayEnd = !polling_ || audio_.sounding();
+        polling_ = true;
+        const Nanoseconds step = soundMayEnd ? audio_.bufferTime() : Nanoseconds(kQuietPollLimit);
+        serve(WallClock::now() + step, true);
+    }
 
     JoystickReading joystick() override { return pad_.reading(); }
 
@@ -123,7 +189,8 @@ private:
         }
     }
 
-    // Sleeps until `wake` or the next event, whichever comes first.
+    // Sleeps until `wake` or the next event, whichever comes first, in one
+    // wake-up where SDL can block on the window's events.
     void sleepUntil(WallClock::time_point wake) const {
         const WallClock::time_point now = WallClock::now();
         if (wake <= now) return;
@@ -134,20 +201,17 @@ private:
             std::this_thread::sleep_for(std::min<Nanoseconds>(left, kPollingSleep));
             return;
         }
-        const auto wholeMs = std::chrono::duration_cast<milliseconds>(left).count();
-        if (wholeMs >= 1) {
-            // SDL waits in whole milliseconds; the part below one is slept
-            // exactly on the next turn.
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(wholeMs, 1000000)));
-        } else {
-            std::this_thread::sleep_for(left);
-        }
+        // SDL counts its timeout in whole milliseconds from a clock read in
+        // whole milliseconds: one more than the time left never wakes early.
+        const int64_t ms = std::chrono::ceil<milliseconds>(left).count() + 1;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, 1000000)));
     }
 
-    // SDL can only block on the window's event stream; without a window, or
-    // with a joystick to read, its waits turn into a 1 ms polling loop.
+    // SDL can only block on the window's event stream of a driver that has
+    // one; without a window, with a joystick to read, or on a driver without
+    // such a stream (dummy, offscreen), its waits turn into a 1 ms polling loop.
     bool sdlWaitPolls() const {
-        return !presenter_.isOpen() || (joystickInit_ && SDL_NumJoysticks() > 0);
+        return !presenter_.isOpen() || !videoBlocks_ || (joystickInit_ && SDL_NumJoysticks() > 0);
     }
 
     // Handles every event waiting; true if there was any. Key bytes go to the
@@ -178,16 +242,25 @@ private:
                     break;
             }
         }
-        if (quit) throw QuitRequest{};
+        if (quit || QuitSignals::raised()) throw QuitRequest{};
         return handled;
     }
 
     void handleKey(const SDL_KeyboardEvent& key) {
         const bool pressed = key.type == SDL_KEYDOWN;
         const SDL_Scancode code = key.keysym.scancode;
-        if (pressed && key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0 &&
-            (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
-            presenter_.toggleFullscreen();  // and the keys still reach the game
+        const EnterKey enter = code == SDL_SCANCODE_RETURN     ? EnterKey::Main
+                               : code == SDL_SCANCODE_KP_ENTER ? EnterKey::Keypad
+                                                               : EnterKey::None;
+        switch (
+            altEnter_.judge(enter, pressed, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+            case AltEnterVerdict::Toggle:
+                presenter_.toggleFullscreen();
+                return;
+            case AltEnterVerdict::Drop:
+                return;
+            case AltEnterVerdict::Game:
+                break;
         }
         bytes_.clear();
         sdl::appendKeyBytes(sdl::set1Key(code), pressed, bytes_);
@@ -195,16 +268,21 @@ private:
         for (const uint8_t b : bytes_) keyHandler_(b);
     }
 
+    QuitSignals quitSignals_;  // first: in before SDL_Init
     SdlOptions options_;
+    std::unique_ptr<SignalWatcher> watcher_;
     sdl::TickClock clock_;
     sdl::Presenter presenter_;
     sdl::GamePad pad_;
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
+    AltEnterFilter altEnter_;
     std::vector<uint8_t> bytes_;
     bool videoInit_ = false;
+    bool videoBlocks_ = false;
     bool joystickInit_ = false;
 
+    bool polling_ = false;  // the last call was a poll: the loop goes on
     bool passesStarted_ = false;
     WallClock::time_point passBase_;
     int64_t passCount_ = 0;

@@ -12,17 +12,19 @@ ScaleMap scaleMap(int width, int height) {
     map.column.resize(static_cast<size_t>(width));
     map.row.resize(static_cast<size_t>(height));
     for (int x = 0; x < width; ++x) {
-        map.column[x] = static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
+        map.column[static_cast<size_t>(x)] =
+            static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
     }
     for (int y = 0; y < height; ++y) {
-        map.row[y] = static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
+        map.row[static_cast<size_t>(y)] =
+            static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
     }
     return map;
 }
 
 ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
     ColourTable table{};
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         table[i] =
             SDL_MapRGB(format, expandComponent(palette[i * 3]), expandComponent(palette[i * 3 + 1]),
                        expandComponent(palette[i * 3 + 2]));
@@ -31,7 +33,7 @@ ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
 }
 
 void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMap& map,
-                  void* pixels, int pitch, int x, int y) {
+                  void* pixels, int pitch, int x, int y, int firstRow, int lastRow) {
     const size_t width = map.column.size();
     const size_t rowBytes = width * sizeof(uint32_t);
     auto* base = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch +
@@ -41,6 +43,7 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
     for (size_t outY = 0; outY < map.row.size(); ++outY) {
         auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(outY) * pitch);
         const int from = map.row[outY];
+        if (from < firstRow || from > lastRow) continue;
         if (from == builtFrom) {
             std::memcpy(out, built, rowBytes);
             continue;
@@ -50,6 +53,29 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
         built = out;
         builtFrom = from;
     }
+}
+
+std::vector<RowSpan> changedRows(const uint8_t* before, const uint8_t* after, int mergeGap) {
+    std::vector<RowSpan> spans;
+    for (int row = 0; row < kPictureHeight; ++row) {
+        const size_t at = static_cast<size_t>(row) * kPictureWidth;
+        if (std::memcmp(before + at, after + at, kPictureWidth) == 0) continue;
+        if (!spans.empty() && row - spans.back().last <= mergeGap) {
+            spans.back().last = row;
+        } else {
+            spans.push_back(RowSpan{row, row});
+        }
+    }
+    return spans;
+}
+
+OutputRows outputRows(const ScaleMap& map, const RowSpan& span) {
+    OutputRows rows{0, 0};
+    const int height = static_cast<int>(map.row.size());
+    while (rows.first < height && map.row[static_cast<size_t>(rows.first)] < span.first) ++rows.first;
+    rows.end = rows.first;
+    while (rows.end < height && map.row[static_cast<size_t>(rows.end)] <= span.last) ++rows.end;
+    return rows;
 }
 
 }  // namespace vork::sdl

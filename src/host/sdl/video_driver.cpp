@@ -34,3 +34,15 @@ bool driverShowsPicture(const char* driver, const char* requested) {
 }
 
 }  // namespace vork::sdl
+
+namespace vork::sdl {
+
+bool driverWaitsForEvents(const char* driver) {
+    if (driver == nullptr) return false;
+    for (const char* blocking : {"x11", "wayland", "windows", "cocoa"}) {
+        if (SDL_strcasecmp(driver, blocking) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace vork::sdl

@@ -9,3 +9,11 @@ namespace vork::sdl {
 bool driverShowsPicture(const char* driver, const char* requested);
 
 }  // namespace vork::sdl
+
+namespace vork::sdl {
+
+// Whether SDL can sleep in its event wait on this driver until an event or
+// the timeout; on the others it looks every millisecond.
+bool driverWaitsForEvents(const char* driver);
+
+}  // namespace vork::sdl

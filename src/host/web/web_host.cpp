@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/alt_enter.h"
 #include "host/key_names.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
@@ -118,10 +119,19 @@ private:
         const std::optional<ScanKey> key = scanKeyForCode(code);
         if (!key || (key->code & 0x80) != 0) return EM_FALSE;
         const bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-        // Alt+Enter switches fullscreen, as on the desktop; both keys still
-        // reach the game.
-        if (pressed && !event->repeat && event->altKey && key->code == 0x1C && !key->extended)
-            toggleFullscreen();
+        // Alt+Enter switches fullscreen, as on the desktop; its Enter is the
+        // port's and never reaches the game (Alt's bytes do).
+        const EnterKey enter =
+            key->code == 0x1C && !key->extended ? EnterKey::Main : EnterKey::None;
+        switch (h->altEnter_.judge(enter, pressed, event->repeat, event->altKey)) {
+            case AltEnterVerdict::Toggle:
+                toggleFullscreen();
+                return EM_TRUE;
+            case AltEnterVerdict::Drop:
+                return EM_TRUE;
+            case AltEnterVerdict::Game:
+                break;
+        }
         h->queue(*key, pressed);
         return browserKeepsKey(code) ? EM_FALSE : EM_TRUE;
     }
@@ -142,6 +152,7 @@ private:
     KeyByteHandler keyHandler_ = nullptr;
     std::vector<uint8_t> pending_;
     std::array<bool, 256> held_{};
+    AltEnterFilter altEnter_;
 };
 
 }  // namespace

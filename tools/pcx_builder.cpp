@@ -1,10 +1,10 @@
-#include "pcx_builder.h"
+#include "tools/pcx_builder.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-namespace vork::test {
+namespace vork::tools {
 
 namespace {
 
@@ -94,4 +94,4 @@ void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace vork::test
+}  // namespace vork::tools

@@ -52,7 +52,7 @@ std::string firstLine(const std::string& path) {
 Child::Child(const ChildOptions& options) {
     const std::string outPath = (io_ / "stdout").string();
     const std::string errPath = (io_ / "stderr").string();
-    std::vector<std::string> argStrings = {VORK_BINARY};
+    std::vector<std::string> argStrings = {options.binary.empty() ? VORK_BINARY : options.binary};
     argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
     std::vector<std::string> envStrings = environmentWith(options.env);
     std::vector<char*> argv = pointers(argStrings);

@@ -1,5 +1,6 @@
-// The game as a child process that a test can watch while it runs: signal it,
-// see where it waits, and collect its output once it has ended.
+// The game as a child process: the one way tests start the vork binary. A
+// test can watch it while it runs (signal it, see where it waits) and collect
+// its exit code and output once it has ended.
 #pragma once
 
 #include <sys/types.h>
@@ -8,18 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace vork::test {
 
+struct RunResult {
+    int exitCode = -1;  // 128 + the signal for a child killed by one
+    std::string out;    // standard output
+    std::string err;    // standard error
+};
+
 struct ChildOptions {
-    std::vector<std::string> args;  // after the binary's name
+    std::vector<std::string> args;  // after the binary's name; standard input is empty
     // "NAME=value" sets, "NAME" alone unsets.
     std::vector<std::string> env;
     // Start the child without the root user's power to read any file, so
     // that a file without read permission is unreadable even to root.
     bool withoutReadOverride = false;
+    // Another program file than the build's vork, such as a copy of it.
+    std::string binary;
 };
 
 // Exit status of a child that could not give up the override.

@@ -1,13 +1,14 @@
-// Hand-made PCX files for the image reader's tests: a header with every field
-// settable, run-length encoding, and the palette trailer, so that a test can
-// build exactly the bytes (well formed or damaged) that it needs.
+// Hand-made PCX files for the image reader's tests and the fuzzer's seed
+// corpus: a header with every field settable, run-length encoding, and the
+// palette trailer, so that exactly the bytes (well formed or damaged) that
+// are needed can be built.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-namespace vork::test {
+namespace vork::tools {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -46,4 +47,4 @@ Bytes operator+(Bytes a, const Bytes& b);
 
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes);
 
-}  // namespace vork::test
+}  // namespace vork::tools

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The Debian package, built and checked the way a player would meet it:
+# its file list, lintian, the AppStream and desktop files, installed with
+# apt (which pulls its dependencies), the installed program's version, a
+# headless run on the installed pictures against the build tree's, the real
+# window's class and icon under Xvfb, every --help option in the manual
+# page, and removed again, leaving nothing behind.
+#
+# Installing needs root: as another user the package is built and checked,
+# and the install, run and removal checks are skipped, saying so.
+# Usage: scripts/package-test.sh   (build folder: $VORK_DEB_BUILD, default build-deb)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh packages dpkg-dev lintian appstream desktop-file-utils man-db xvfb xdotool x11-utils
+
+work=$(mktemp -d /tmp/vork-package-test.XXXXXX)
+xvfb_pid=""
+vork_pid=""
+installed=no
+cleanup() {
+  [ -n "$vork_pid" ] && kill "$vork_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  # a failed check does not leave the package installed
+  if [ "$installed" = yes ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "package-test: $*" >&2; exit 1; }
+
+build=${VORK_DEB_BUILD:-build-deb}
+deb=$(VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+appstream_id=$(sed -n 's/^VORK_APPSTREAM_ID:STRING=//p' "$build/CMakeCache.txt")
+[ "$(basename "$deb")" = "vork_${version}_$(dpkg --print-architecture).deb" ] ||
+  fail "package named $(basename "$deb")"
+echo "package-test: built $deb"
+# Made again from the same build, it is the same file, byte for byte.
+mkdir -p "$work/again"
+again=$(VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work/again")
+cmp "$deb" "$again" || fail "a second package from the same build differs"
+
+# --- what the package holds ---------------------------------------------------
+expected="$work/expected-files"
+{
+  echo usr/games/vork
+  for n in 0 1 2 3 4 5; do echo "usr/share/games/vork/vork_vol.00$n"; done
+  echo usr/share/applications/vork.desktop
+  for s in 16 32 48 64 128 256; do echo "usr/share/icons/hicolor/${s}x${s}/apps/vork.png"; done
+  echo usr/share/icons/hicolor/scalable/apps/vork.svg
+  echo "usr/share/metainfo/$appstream_id.metainfo.xml"
+  echo usr/share/man/man6/vork.6.gz
+  echo usr/share/doc/vork/copyright
+  echo usr/share/doc/vork/changelog.gz
+} | sort >"$expected"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/files"
+diff -u "$expected" "$work/files" || fail "the package's file list is not the expected one"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "Depends does not name SDL2"
+dpkg-deb -f "$deb" Section | grep -qx games || fail "Section is not games"
+
+# --- lintian: no error, no warning ---------------------------------------------
+echo "package-test: lintian"
+lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' |
+  tee "$work/lintian.txt" || true
+if grep -qE '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+echo "package-test: lintian: $(grep -cE '^[EWIPX]: ' "$work/lintian.txt" || true) tags," \
+  "$(grep -cE '^E: ' "$work/lintian.txt" || true) errors," \
+  "$(grep -cE '^W: ' "$work/lintian.txt" || true) warnings"
+
+# --- the menu entry and the AppStream metadata ------------------------------
+unpacked="$work/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/vork.desktop" ||
+  fail "the desktop file does not validate"
+grep -qx 'Categories=Game;ArcadeGame;' "$unpacked/usr/share/applications/vork.desktop" ||
+  fail "the desktop file's categories"
+appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$appstream_id.metainfo.xml" ||
+  fail "the AppStream metadata does not validate"
+grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/$appstream_id.metainfo.xml" ||
+  fail "the AppStream metadata does not name release $version"
+changelog_version=$(zcat "$unpacked/usr/share/doc/vork/changelog.gz" | sed -n '1s/^vork (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "the changelog's version is $changelog_version"
+
+# --- installed with apt ---------------------------------------------------------
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package-test: not root: the install, run and removal checks are skipped" >&2
+  exit 0
+fi
+# What lies where the package installs, before it comes, to compare after it
+# has gone (caches that triggers refresh are not the package's files).
+places="/usr/games /usr/share/games /usr/share/applications /usr/share/icons/hicolor
+  /usr/share/metainfo /usr/share/man/man6 /usr/share/doc/vork /var/lib/dpkg/info"
+list_places() {
+  # shellcheck disable=SC2086
+  { find $places 2>/dev/null || true; } |
+    grep -v -e '/icon-theme\.cache$' -e '/mimeinfo\.cache$' | sort
+}
+if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
+  echo "package-test: removing an earlier vork package first"
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null
+fi
+list_places >"$work/before"
+
+echo "package-test: apt-get install $(basename "$deb")"
+(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "./$(basename "$deb")") >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
+installed=yes
+dpkg -L vork | while read -r path; do [ -d "$path" ] || echo "${path#/}"; done | sort >"$work/installed"
+diff -u "$expected" "$work/installed" || fail "dpkg -L does not list what the package holds"
+
+[ "$(/usr/games/vork --version)" = "vork $version" ] || fail "/usr/games/vork --version"
+
+# The installed program, with no --data, against the build tree's program on
+# the build tree's pictures: the same output and the same pictures.
+cat >"$work/script.txt" <<'SCRIPT'
+50 snap splash
+125 snap menu
+130 down Enter
+132 up Enter
+200 snap round
+300 down Esc
+302 up Esc
+SCRIPT
+mkdir -p "$work/snaps-installed" "$work/snaps-build"
+(cd "$work" && /usr/games/vork --headless --script script.txt --snap-dir snaps-installed \
+  --max-ticks 1000 PELDA >out-installed.txt) || fail "the installed program's headless run"
+"$build/vork" --headless --script "$work/script.txt" --snap-dir "$work/snaps-build" \
+  --max-ticks 1000 PELDA >"$work/out-build.txt" || fail "the build tree's headless run"
+cmp "$work/out-installed.txt" "$work/out-build.txt" || fail "standard output differs"
+for name in splash menu round; do
+  cmp "$work/snaps-installed/$name.png" "$work/snaps-build/$name.png" ||
+    fail "snapshot $name differs from the build tree's"
+done
+# and they show something: a picture of a few colours is no splash
+[ "$(stat -c %s "$work/snaps-installed/splash.png")" -gt 4000 ] || fail "the splash looks empty"
+
+# The real window: its class is the desktop file's StartupWMClass, its icon
+# the 48 x 48 one.
+wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/vork.desktop)
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display SDL_AUDIODRIVER=dummy /usr/games/vork >"$work/window-out.txt" 2>&1 &
+vork_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(DISPLAY=$display xdotool search --class "^$wm_class\$" 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window of class $wm_class"
+DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\", \"$wm_class\"" ||
+  fail "window class: $(DISPLAY=$display xprop -id "$window" WM_CLASS)"
+# (the icon is set just after the window appears)
+icon=no
+for _ in $(seq 50); do
+  if DISPLAY=$display xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then
+    icon=yes
+    break
+  fi
+  sleep 0.1
+done
+[ "$icon" = yes ] || fail "the window has no 48 x 48 icon"
+kill -TERM "$vork_pid"
+wait "$vork_pid" || fail "the window's program did not end with 0 on SIGTERM"
+vork_pid=""
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
+# Every option that --help names is in the installed manual page.
+MANPAGER=cat MANWIDTH=100 man 6 vork >"$work/man.txt" 2>/dev/null || fail "man 6 vork"
+for option in $(/usr/games/vork --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
+done
+
+# --- removed, leaving nothing behind -----------------------------------------
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+installed=no
+if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
+  fail "vork is still installed"
+fi
+list_places >"$work/after"
+diff -u "$work/before" "$work/after" || fail "removing the package left files behind or took some"
+echo "package-test: all checks passed"

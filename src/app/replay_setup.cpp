@@ -1,0 +1,94 @@
+#include "app/replay_setup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "host/dos_files.h"
+
+namespace vork {
+
+const std::array<const char*, kReplayPictures> kPictureNames = {
+    "c:\\vork\\vork_vol.000", "vork_vol.001", "vork_vol.002",
+    "vork_vol.003",           "vork_vol.004", "vork_vol.005",
+};
+
+namespace {
+
+// Far past any recording: an hour takes a few hundred kilobytes.
+constexpr std::streamoff kMaxReplayBytes = 256ll * 1024 * 1024;
+
+PictureSum sumOfFile(const char* dosName) {
+    PictureSum sum;
+    const auto path = resolveDosName(dosName);
+    if (!path) return sum;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return sum;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return sum;
+    sum.present = true;
+    sum.size = static_cast<uint32_t>(bytes.size());
+    sum.crc32 = crc32Of(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return sum;
+}
+
+}  // namespace
+
+std::array<PictureSum, kReplayPictures> currentPictureSums() {
+    std::array<PictureSum, kReplayPictures> sums{};
+    for (int i = 0; i < kReplayPictures; ++i) sums[i] = sumOfFile(kPictureNames[i]);
+    return sums;
+}
+
+ReplayHeader makeReplayHeader(const std::string& version, const std::string& commandWord,
+                              const std::string& recordedOn, uint32_t maxTicks) {
+    ReplayHeader header;
+    header.programVersion = version;
+    header.commandWord = commandWord;
+    header.recordedOn = recordedOn;
+    header.maxTicks = maxTicks;
+    header.pictures = currentPictureSums();
+    return header;
+}
+
+bool loadReplay(const std::string& path, ReplayReader& reader, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "cannot read the replay file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxReplayBytes) {
+        error = path + ": not a replay file (too large)";
+        return false;
+    }
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read the replay file " + path;
+        return false;
+    }
+    std::string what;
+    if (!reader.open(std::move(bytes), what) || !reader.check(what)) {
+        error = path + ": " + what;
+        return false;
+    }
+    return true;
+}
+
+std::string picturesThatDiffer(const ReplayHeader& header) {
+    const auto now = currentPictureSums();
+    std::string differ;
+    for (int i = 0; i < kReplayPictures; ++i) {
+        if (now[i] == header.pictures[i]) continue;
+        if (!differ.empty()) differ += ", ";
+        differ += kPictureNames[i];
+        differ += header.pictures[i].present ? (now[i].present ? " differs" : " is missing here")
+                                             : " was missing";
+    }
+    return differ;
+}
+
+}  // namespace vork

@@ -1,0 +1,188 @@
+#include "host/replay/record_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "host/replay/leb128.h"
+
+namespace vork {
+
+namespace {
+
+constexpr auto kFlushEvery = std::chrono::milliseconds(200);
+constexpr size_t kFlushBytes = 64 * 1024;
+
+}  // namespace
+
+RecordWriter::~RecordWriter() { finish(); }
+
+bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std::string& error) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) {
+        error = "cannot create the replay file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = path;
+    out_ = encodeReplayHeader(header);
+    flush();
+    return true;
+}
+
+void RecordWriter::record(RecordKind kind, uint32_t value) {
+    if (value <= kSmallMax) {
+        group_.push_back(static_cast<char>(recordByte(kind, static_cast<uint8_t>(value))));
+    } else {
+        group_.push_back(static_cast<char>(recordByte(kind, kSmallFollows)));
+        appendLeb128(group_, value);
+    }
+}
+
+void RecordWriter::keyByte(uint8_t b) { keys_.push_back(static_cast<char>(b)); }
+
+void RecordWriter::samples(uint64_t count) { samples_ += count; }
+
+// Keys and sound of the call come first in its group; a pass or poll carries
+// whole 256-sample blocks in its own byte, the rest goes in an Audio record.
+void RecordWriter::pendingKeysOut() {
+    for (size_t at = 0; at < keys_.size(); at += kMaxKeysPerRecord) {
+        const size_t n = std::min<size_t>(kMaxKeysPerRecord, keys_.size() - at);
+        record(RecordKind::Keys, static_cast<uint32_t>(n));
+        group_.append(keys_, at, n);
+    }
+    keys_.clear();
+}
+
+void RecordWriter::endGroup() {
+    if (group_ == last_ && !last_.empty()) {
+        ++repeats_;
+        if (repeats_ == 0xFFFFFFFFu) repeatsOut();
+    } else {
+        repeatsOut();
+        out_ += group_;
+        last_.swap(group_);
+    }
+    group_.clear();
+    const auto now = std::chrono::steady_clock::now();
+    if (out_.size() >= kFlushBytes || now - lastFlush_ >= kFlushEvery) {
+        repeatsOut();
+        flush();
+        lastFlush_ = now;
+    }
+}
+
+void RecordWriter::repeatsOut() {
+    if (repeats_ == 0) return;
+    std::string saved;
+    saved.swap(group_);
+    record(RecordKind::Repeat, repeats_);
+    out_ += group_;
+    group_.swap(saved);
+    repeats_ = 0;
+}
+
+void RecordWriter::flush() {
+    if (file_ == nullptr || out_.empty()) return;
+    if (!failed_ && (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size() ||
+                     std::fflush(file_) != 0)) {
+        failed_ = true;
+        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+    }
+    out_.clear();
+}
+
+void RecordWriter::ticks(uint32_t answer) {
+    pendingKeysOut();
+    record(RecordKind::Ticks, answer - lastTicks_);
+    lastTicks_ = answer;
+    endGroup();
+}
+
+// The sound made in the call: whole 256-sample blocks (up to 30) go in the
+// call's own byte when `inCall` allows it, else an Audio record comes first.
+uint32_t RecordWriter::soundOut(bool inCall) {
+    pendingKeysOut();
+    uint64_t s = samples_;
+    samples_ = 0;
+    if (s % kAudioUnit == 0 && s / kAudioUnit <= kSmallMax) {
+        const auto blocks = static_cast<uint8_t>(s / kAudioUnit);
+        if (inCall) return blocks;
+        if (blocks > 0) group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, blocks)));
+        return 0;
+    }
+    while (s > 0) {
+        const uint64_t n = std::min<uint64_t>(s, 0xFFFFFFFFull);
+        group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, kSmallFollows)));
+        appendLeb128(group_, static_cast<uint32_t>(n));
+        s -= n;
+    }
+    return 0;
+}
+
+void RecordWriter::waitEnded(uint32_t tick, bool quit) {
+    soundOut(false);
+    if (quit) {
+        record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::QuitInWait));
+        appendLeb128(group_, tick - lastTicks_);
+    } else {
+        record(RecordKind::Wait, tick - lastTicks_);
+    }
+    endGroup();
+}
+
+void RecordWriter::passEnded(bool quit) {
+    const uint32_t blocks = soundOut(!quit);
+    if (quit)
+        record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::QuitInPass));
+    else
+        record(RecordKind::Pass, blocks);
+    endGroup();
+}
+
+void RecordWriter::pollEnded(bool quit) {
+    const uint32_t blocks = soundOut(!quit);
+    if (quit)
+        record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::QuitInPoll));
+    else
+        record(RecordKind::Poll, blocks);
+    endGroup();
+}
+
+void RecordWriter::joystick(const JoystickReading& r) {
+    pendingKeysOut();
+    const JoystickReading& shown = r;
+    if (shown.attached == lastStick_.attached && shown.axisX == lastStick_.axisX &&
+        shown.axisY == lastStick_.axisY && shown.buttons == lastStick_.buttons) {
+        record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::JoystickSame));
+    } else {
+        record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::JoystickReading));
+        group_.push_back(static_cast<char>((shown.attached ? 1 : 0) | ((shown.buttons & 3) << 1)));
+        appendLeb128(group_, zigzag(shown.axisX));
+        appendLeb128(group_, zigzag(shown.axisY));
+        lastStick_ = shown;
+    }
+    endGroup();
+}
+
+void RecordWriter::other(OtherRecord what) {
+    pendingKeysOut();
+    record(RecordKind::Other, static_cast<uint32_t>(what));
+    endGroup();
+}
+
+bool RecordWriter::finish() {
+    if (file_ == nullptr) return !failed_;
+    other(OtherRecord::End);
+    repeatsOut();
+    flush();
+    if (std::fclose(file_) != 0 && !failed_) {
+        failed_ = true;
+        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+    }
+    file_ = nullptr;
+    return !failed_;
+}
+
+}  // namespace vork

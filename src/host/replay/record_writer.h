@@ -1,0 +1,69 @@
+// Writes a replay file as the session goes: records gather into the group of
+// the game's current call; a group that repeats the one before is counted
+// instead of written; whole groups reach the file at least every 200 ms, so
+// a killed process leaves a file that replays up to where it stopped.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host/host.h"
+#include "host/replay/replay_format.h"
+
+namespace vork {
+
+class RecordWriter {
+public:
+    RecordWriter() = default;
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // Creates the file and writes the header. On failure `error` says why.
+    bool open(const std::string& path, const ReplayHeader& header, std::string& error);
+    bool isOpen() const { return file_ != nullptr; }
+
+    // What happens inside a call, before its end.
+    void keyByte(uint8_t b);
+    void samples(uint64_t count);
+
+    // The ends of the game's calls; each closes a group.
+    void ticks(uint32_t answer);
+    void waitEnded(uint32_t tick, bool quit);
+    void passEnded(bool quit);
+    void pollEnded(bool quit);
+    void joystick(const JoystickReading& reading);
+    void other(OtherRecord what);
+
+    // Writes the end mark and closes the file. True when every byte reached it.
+    bool finish();
+    bool failed() const { return failed_; }
+    const std::string& path() const { return path_; }
+
+private:
+    void record(RecordKind kind, uint32_t value);
+    void pendingKeysOut();
+    uint32_t soundOut(bool inCall);
+    void endGroup();
+    void repeatsOut();
+    void flush();
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
+
+    std::string out_;       // whole groups not yet in the file
+    std::string group_;     // the group of the call under way
+    std::string last_;      // the last group written
+    uint32_t repeats_ = 0;  // times `last_` came again since
+    std::string keys_;      // key bytes of the call under way
+    uint64_t samples_ = 0;  // sound samples made in the call under way
+
+    uint32_t lastTicks_ = 0;
+    JoystickReading lastStick_{};
+    std::chrono::steady_clock::time_point lastFlush_{};
+};
+
+}  // namespace vork

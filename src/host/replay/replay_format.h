@@ -1,0 +1,92 @@
+// The replay file: a header that says what the session was played with, then
+// every answer the host gave the game, in the order the game asked. The
+// layout is described in docs/replay-format.md.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vork {
+
+constexpr char kReplayMagic[] = "VORKREPLAY";  // 10 bytes, no terminator in the file
+constexpr int kReplayMagicSize = 10;
+constexpr uint8_t kReplayFormatVersion = 1;
+constexpr int kReplayPictures = 6;
+
+// The longest strings a header may hold; a longer one is damage.
+constexpr uint32_t kReplayMaxVersion = 64;
+constexpr uint32_t kReplayMaxWord = 256;
+constexpr uint32_t kReplayMaxHostName = 16;
+
+// One picture file as the session loaded it.
+struct PictureSum {
+    bool present = false;
+    uint32_t size = 0;
+    uint32_t crc32 = 0;
+    bool operator==(const PictureSum&) const = default;
+};
+
+struct ReplayHeader {
+    std::string programVersion;
+    std::string commandWord;
+    std::string recordedOn;  // "headless", "window" or "browser"
+    uint32_t maxTicks = 0;   // the headless run's end, 0 in a window
+    std::array<PictureSum, kReplayPictures> pictures{};
+};
+
+// A record is one byte, kind in the top three bits and a small value in the
+// low five; a small value of 31 means the value follows as an unsigned LEB128
+// number (at most five bytes, below 2^32).
+enum class RecordKind : uint8_t {
+    Ticks = 0,   // ticks() answered the last answer + value
+    Wait = 1,    // waitForTick(last ticks answer + value) returned
+    Pass = 2,    // pass() returned; value * 256 samples of sound were made in it
+    Poll = 3,    // poll() returned; likewise
+    Keys = 4,    // value key bytes follow, delivered in the call that ends this group
+    Audio = 5,   // sound samples made in this group's call: small * 256, or a LEB128 count
+    Repeat = 6,  // the group before happens value more times
+    Other = 7,   // the small value is one of OtherRecord
+};
+
+enum class OtherRecord : uint8_t {
+    OpenVideoFailed = 0,
+    OpenVideoOpened = 1,
+    CloseVideo = 2,
+    AttachScreen = 3,
+    KeyHandlerOff = 4,
+    KeyHandlerOn = 5,
+    AudioSilent = 6,  // startAudio: no device plays the stream
+    AudioDevice = 7,
+    JoystickSame = 8,     // joystick() answered what it answered last time
+    JoystickReading = 9,  // then a flags byte (bit 0 attached, bits 1-2 buttons), X and Y
+    QuitInWait = 10,      // waitForTick(last + LEB128 value) ended by the window closing
+    QuitInPass = 11,
+    QuitInPoll = 12,
+    End = 13,  // the program ended; nothing may follow
+};
+
+constexpr uint8_t kSmallMax = 30;
+constexpr uint8_t kSmallFollows = 31;
+constexpr uint32_t kAudioUnit = 256;
+constexpr uint32_t kMaxKeysPerRecord = 4096;
+
+constexpr uint8_t recordByte(RecordKind kind, uint8_t small) {
+    return static_cast<uint8_t>((static_cast<uint8_t>(kind) << 5) | small);
+}
+
+// Signed numbers (the stick's axes) as zig-zag unsigned ones.
+constexpr uint32_t zigzag(int32_t v) {
+    return (static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31);
+}
+constexpr int32_t unzigzag(uint32_t u) {
+    return static_cast<int32_t>(u >> 1) ^ -static_cast<int32_t>(u & 1);
+}
+
+// The bytes of a header, for the writer.
+std::string encodeReplayHeader(const ReplayHeader& header);
+
+// The CRC-32 (the zip and PNG one) of a byte range.
+uint32_t crc32Of(const uint8_t* data, size_t size, uint32_t crc = 0);
+
+}  // namespace vork

@@ -1,0 +1,252 @@
+// Looks at a real X window the way a player does: what its pixels show and
+// how soon a key press changes them. Used by the window tests and by the
+// key-to-picture benchmark.
+//
+//   x_probe box WINDOW            window size and the box of its non-black pixels
+//   x_probe look WINDOW X Y W H   mean colour of a rectangle of the window
+//   x_probe entry WINDOW          the title menu entry (0 to 3) beside the pointer
+//   x_probe latency WINDOW N [X Y W H]
+//                                 N key presses (keypad 2 and 8 in turn), each
+//                                 timed from the press to the first change of
+//                                 the window's pixels (or of the rectangle);
+//                                 one line per press in ms
+//
+// WINDOW is an X window id (decimal or 0x hex), as xdotool prints it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Grab {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+
+bool grab(Display* dpy, Window window, Grab& out) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(dpy, window, &attributes) == 0) return false;
+    XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    out.width = attributes.width;
+    out.height = attributes.height;
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) +
+                       static_cast<size_t>(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+// A pixel counts as black up to this much of each component: the bars.
+bool nearBlack(uint32_t p) {
+    return ((p >> 16) & 0xFF) < 8 && ((p >> 8) & 0xFF) < 8 && (p & 0xFF) < 8;
+}
+
+int box(Display* dpy, Window window) {
+    Grab g;
+    if (!grab(dpy, window, g)) return 1;
+    int x0 = g.width, y0 = g.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            if (nearBlack(g.pixels[static_cast<size_t>(y) * static_cast<size_t>(g.width) +
+                                   static_cast<size_t>(x)]))
+                continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        std::printf("%d %d 0 0 0 0\n", g.width, g.height);
+    } else {
+        std::printf("%d %d %d %d %d %d\n", g.width, g.height, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
+    return 0;
+}
+
+int look(Display* dpy, Window window, int x, int y, int w, int h) {
+    Grab g;
+    if (!grab(dpy, window, g)) return 1;
+    uint64_t r = 0, gr = 0, b = 0, n = 0;
+    for (int j = std::max(0, y); j < std::min(g.height, y + h); ++j) {
+        for (int i = std::max(0, x); i < std::min(g.width, x + w); ++i) {
+            const uint32_t p = g.pixels[static_cast<size_t>(j) * static_cast<size_t>(g.width) +
+                                        static_cast<size_t>(i)];
+            r += (p >> 16) & 0xFF;
+            gr += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+        }
+    }
+    if (n == 0) return 1;
+    std::printf("%llu %llu %llu\n", static_cast<unsigned long long>(r / n),
+                static_cast<unsigned long long>(gr / n), static_cast<unsigned long long>(b / n));
+    return 0;
+}
+
+// The title menu's pointer: which of the four entries (0 to 3) it is beside,
+// the one whose pointer cell is brightest in the window's 4:3 picture.
+int entry(Display* dpy, Window window) {
+    Grab g;
+    if (!grab(dpy, window, g)) return 1;
+    int pw = g.width, ph = g.height;
+    if (int64_t{pw} * 3 > int64_t{ph} * 4) {
+        pw = static_cast<int>(int64_t{ph} * 4 / 3);
+    } else {
+        ph = static_cast<int>(int64_t{pw} * 3 / 4);
+    }
+    const int px = (g.width - pw) / 2;
+    const int py = (g.height - ph) / 2;
+    int best = -1;
+    uint64_t bestLight = 0;
+    for (int e = 0; e < 4; ++e) {
+        const int bottom = 166 + 9 * e;  // the pointer's rows are bottom - 8 to bottom
+        uint64_t light = 0;
+        for (int y = (bottom - 8) * ph / 200; y < (bottom + 1) * ph / 200; ++y) {
+            for (int x = 113 * pw / 320; x < 120 * pw / 320; ++x) {
+                const uint32_t p = g.pixels[static_cast<size_t>(py + y) * static_cast<size_t>(g.width) +
+                                            static_cast<size_t>(px + x)];
+                light += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            }
+        }
+        if (best < 0 || light > bestLight) {
+            best = e;
+            bestLight = light;
+        }
+    }
+    std::printf("%d\n", best);
+    return 0;
+}
+
+void sendKey(Display* dpy, Window window, KeySym sym, bool press) {
+    XKeyEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.type = press ? KeyPress : KeyRelease;
+    e.display = dpy;
+    e.window = window;
+    e.root = DefaultRootWindow(dpy);
+    e.subwindow = None;
+    e.time = CurrentTime;
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(dpy, sym);
+    XSendEvent(dpy, window, True, press ? KeyPressMask : KeyReleaseMask,
+               reinterpret_cast<XEvent*>(&e));
+    XFlush(dpy);
+}
+
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;  // w == 0: the whole window
+};
+
+// The raw bytes of a region of the window, to compare with an earlier look.
+bool rawGrab(Display* dpy, Window window, const Area& r, std::vector<char>& out) {
+    int x = r.x, y = r.y, w = r.w, h = r.h;
+    if (w <= 0 || h <= 0) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(dpy, window, &attributes) == 0) return false;
+        x = 0;
+        y = 0;
+        w = attributes.width;
+        h = attributes.height;
+    }
+    XImage* image = XGetImage(dpy, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(h);
+    out.assign(image->data, image->data + bytes);
+    XDestroyImage(image);
+    return true;
+}
+
+// Presses a key and waits for the region's pixels to change; the time in ms,
+// or a negative number when nothing changed within a second.
+double timeOnePress(Display* dpy, Window window, KeySym sym, const Area& region) {
+    std::vector<char> before;
+    std::vector<char> now;
+    if (!rawGrab(dpy, window, region, before)) return -1;
+    sendKey(dpy, window, sym, true);
+    const Clock::time_point pressed = Clock::now();
+    double ms = -1;
+    while (Clock::now() - pressed < std::chrono::seconds(1)) {
+        if (!rawGrab(dpy, window, region, now)) break;
+        if (now != before) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+            break;
+        }
+    }
+    sendKey(dpy, window, sym, false);
+    return ms;
+}
+
+int latency(Display* dpy, Window window, int trials, const Area& region) {
+    KeySym sym = XK_KP_Down;
+    int done = 0;
+    int misses = 0;
+    while (done < trials && misses < trials) {
+        // Let the key's release be seen and the picture settle, at a moment
+        // that falls anywhere in the game's pass.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + std::rand() % 37));
+        const double ms = timeOnePress(dpy, window, sym, region);
+        if (ms < 0) {
+            ++misses;  // the pointer is at an end already: go the other way
+        } else {
+            std::printf("%.2f\n", ms);
+            std::fflush(stdout);
+            ++done;
+        }
+        sym = sym == XK_KP_Down ? XK_KP_Up : XK_KP_Down;
+    }
+    return done == trials ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s box|look|latency WINDOW ...\n", argv[0]);
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) {
+        std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
+        return 2;
+    }
+    const Window window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    int rc = 2;
+    if (std::strcmp(argv[1], "box") == 0) {
+        rc = box(dpy, window);
+    } else if (std::strcmp(argv[1], "entry") == 0) {
+        rc = entry(dpy, window);
+    } else if (std::strcmp(argv[1], "look") == 0 && argc == 7) {
+        rc = look(dpy, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  std::atoi(argv[6]));
+    } else if (std::strcmp(argv[1], "latency") == 0 && (argc == 4 || argc == 8)) {
+        Area region;
+        if (argc == 8) {
+            region = Area{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                          std::atoi(argv[7])};
+        }
+        rc = latency(dpy, window, std::atoi(argv[3]), region);
+    }
+    XCloseDisplay(dpy);
+    return rc;
+}

@@ -1,0 +1,111 @@
+# Shell functions for running the game in a real X window: a virtual X
+# server, optionally a window manager, the game, and its window. Sourced by
+# the window tests and the benchmarks; everything started is stopped by
+# x_session_end (set it as the EXIT trap).
+#
+#   x_session_start [WM]     Xvfb on a free display (1280 x 1024); WM is a
+#                            window manager to run on it ("openbox"), or none
+#   x_game_start ARGS...     the game ($VORK) with ARGS, output in $x_dir
+#   x_game_window            waits for the game's window; sets $x_window
+
+x_dir=$(mktemp -d)
+x_xvfb_pid=
+x_wm_pid=
+x_game_pid=
+x_window=
+
+x_session_end() {
+    [[ -n $x_game_pid ]] && kill "$x_game_pid" 2>/dev/null && wait "$x_game_pid" 2>/dev/null
+    [[ -n $x_wm_pid ]] && kill "$x_wm_pid" 2>/dev/null && wait "$x_wm_pid" 2>/dev/null
+    [[ -n $x_xvfb_pid ]] && kill "$x_xvfb_pid" 2>/dev/null && wait "$x_xvfb_pid" 2>/dev/null
+    rm -rf "$x_dir"
+    return 0
+}
+
+x_session_start() {
+    local wm=${1:-} display_number
+    mkfifo "$x_dir/displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_dir/displayfd" \
+        >"$x_dir/xvfb.log" 2>&1 &
+    x_xvfb_pid=$!
+    read -r -t 10 display_number <"$x_dir/displayfd" || {
+        echo "Xvfb did not start" >&2
+        return 1
+    }
+    export DISPLAY=:$display_number
+    if [[ -n $wm ]]; then
+        "$wm" >"$x_dir/wm.log" 2>&1 &
+        x_wm_pid=$!
+        # A window manager announces itself on the root window.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            sleep 0.05
+        done
+        echo "$wm did not start" >&2
+        return 1
+    fi
+}
+
+x_game_start() {
+    "$VORK" "$@" >"$x_dir/stdout" 2>"$x_dir/stderr" &
+    x_game_pid=$!
+}
+
+# Waits for the game's window to be shown; fails if the game ends first.
+x_game_window() {
+    x_window=
+    for _ in $(seq 100); do
+        x_window=$(xdotool search --onlyvisible --name '^VORK$' 2>/dev/null | head -n1) || true
+        [[ -n $x_window ]] && return 0
+        kill -0 "$x_game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "the game's window did not appear" >&2
+    cat "$x_dir/stdout" "$x_dir/stderr" >&2
+    return 1
+}
+
+# Waits for the game to end (at most $1 seconds); sets $x_game_status.
+x_game_wait() {
+    local limit=${1:-20} i
+    for ((i = 0; i < limit * 20; ++i)); do
+        kill -0 "$x_game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$x_game_pid" 2>/dev/null; then
+        kill -9 "$x_game_pid"
+        wait "$x_game_pid" 2>/dev/null
+        x_game_status=timeout
+    else
+        wait "$x_game_pid" && x_game_status=0 || x_game_status=$?
+    fi
+    x_game_pid=
+}
+
+# Voluntary context switches of the game's main thread so far: its wake-ups.
+x_game_wakeups() {
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$x_game_pid/task/$x_game_pid/status"
+}
+
+# Presses a key for $2 seconds (default 0.15: long enough for a menu pass or
+# a frame to see it).
+x_press() {
+    xdotool keydown --window "$x_window" "$1"
+    sleep "${2:-0.15}"
+    xdotool keyup --window "$x_window" "$1"
+}
+
+# Brings the title menu's pointer to entry $1 (0 play, 1 how to play, 2 waves
+# and scoring, 3 quit) with taps shorter than a menu pass, looking at the
+# window after each; $X_PROBE is the probe program.
+x_menu_to() {
+    local want=$1 at tries
+    for ((tries = 0; tries < 60; ++tries)); do
+        at=$("$X_PROBE" entry "$x_window") || return 1
+        [[ $at == "$want" ]] && return 0
+        if ((at < want)); then x_press KP_Down 0.006; else x_press KP_Up 0.006; fi
+        sleep 0.05
+    done
+    echo "the pointer did not come to entry $want" >&2
+    return 1
+}
