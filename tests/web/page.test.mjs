@@ -690,17 +690,18 @@ test('keys: one held when the page loses the focus is let go; Alt+Enter is fulls
     const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
     await page.keyboard.down('AltLeft');
     await page.keyboard.down('Enter');
-    try {
-      // Both keys reach the game as well: Enter chooses the first entry.
-      await waitForPicture(page, 'level', 10000);
-    } finally {
-      await page.keyboard.up('Enter');
-      await page.keyboard.up('AltLeft');
-    }
+    await page.waitForTimeout(300);
+    await page.keyboard.up('Enter');
+    await page.keyboard.up('AltLeft');
     assert.equal(await fullscreen(), 'stage');
+    // The Enter of Alt+Enter is the page's: it does not choose the entry.
+    await page.waitForTimeout(300);
+    assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
     await page.keyboard.press('Alt+Enter');
     await page.waitForTimeout(300);
     assert.equal(await fullscreen(), null);
+    // Enter alone does.
+    await holdUntil(page, 'Enter', 'level', 10000);
     assert.deepEqual(problems, []);
     await close();
   });

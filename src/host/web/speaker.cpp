@@ -61,11 +61,9 @@ EM_JS(int, webAudioOpen, (), {
         for (var i = 0; i < count; i++) into[offset + i] = HEAP16[at + i] / 32768;
     }
     if (Module.vorkWorkletReady && typeof AudioWorkletNode == "function") {
-        var node = new AudioWorkletNode(context, "vork-speaker", {
-            numberOfInputs : 0,
-            numberOfOutputs : 1,
-            outputChannelCount : [1]
-        });
+        var node = new AudioWorkletNode(
+            context, "vork-speaker",
+            {numberOfInputs : 0, numberOfOutputs : 1, outputChannelCount : [1]});
         audio.feed = function() {
             if (audio.stopped) return;
             var want = audio.depth - (audio.sent - audio.played);
@@ -91,7 +89,7 @@ EM_JS(int, webAudioOpen, (), {
             var out = event.outputBuffer.getChannelData(0);
             samplesAt(_vorkWebRenderAudio(out.length) >> 1, out.length, out, 0);
         };
-        audio.feed = function() {};
+        audio.feed = function(){};
         audio.kind = "script-processor";
         audio.node = processor;
     }
