@@ -53,7 +53,7 @@ planted() {
     echo "web-test: with the fault '$plant' planted the page test did not run (see $log)" >&2
     return 1
   fi
-  echo "web-test: the planted fault '$plant' fails the test, as it should: $(grep -m1 'AssertionError' "$log" | sed 's/^ *//')"
+  echo "web-test: the planted fault '$plant' fails the test, as it should: $(grep -m1 '^ *error: ' "$log" | sed 's/^ *error: //')"
 }
 planted hidden-canvas '^the screen'
 planted silent-speaker '^the sound'
