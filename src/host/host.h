@@ -29,6 +29,13 @@ using KeyByteHandler = void (*)(uint8_t scanCode);
 using AudioRenderer = void (*)(int16_t* samples, int count);
 constexpr int kAudioRate = 44100;
 
+// The PC's system timer counts at 1193182 Hz, and the BIOS clock ticks once
+// every 65536 of its counts (about 18.2 times a second).
+constexpr int64_t kTimerHertz = 1193182;
+constexpr int64_t kTimerCountsPerTick = 65536;
+// A paced pass lasts one picture of the 70 Hz display mode.
+constexpr int kPassesPerSecond = 70;
+
 // One reading of joystick 1 as the host sees it.
 struct JoystickReading {
     bool attached = false;

@@ -1,6 +1,7 @@
 #include "input/joystick.h"
 
 #include "host/host.h"
+#include "input/directions.h"
 
 namespace vork {
 
@@ -18,7 +19,6 @@ struct Calibration {
 Calibration calibration;
 
 constexpr uint8_t kEnterKey = 0x0D;
-constexpr uint8_t kKeypadCentre = 0x4C;
 
 // A device axis stands for a timing count of 10..1010, 510 at rest:
 // 510 + a * 500 / 32768, rounded to nearest (halves upward).
@@ -66,7 +66,7 @@ void joystickKeys(int16_t n, uint8_t& key, uint8_t& direction) {
     int dx = axisDirection(timingCount(reading.axisX), calibration.left, calibration.right);
     int dy = axisDirection(timingCount(reading.axisY), calibration.up, calibration.down);
     if (dx == 0 && dy == 0) return;
-    direction = static_cast<uint8_t>(kKeypadCentre + 4 * dy + dx);
+    direction = kKeypadMakeCode[directionOf(dx, dy)];
 }
 
 void resetJoystickCalibration() { calibration = Calibration{}; }

@@ -10,17 +10,19 @@ KeyState keyState;
 
 namespace {
 
-// Make codes of the direction keys: [d][1] the letter key, [d][2] the keypad key.
-constexpr uint8_t directionScanCodes[10][3] = {
-    {0, 0, 0},       {0, 0x2C, 0x4F},  // 1: Z, keypad 1 / End
-    {0, 0x2D, 0x50},                   // 2: X, keypad 2 / Down
-    {0, 0x2E, 0x51},                   // 3: C, keypad 3 / PgDn
-    {0, 0x1E, 0x4B},                   // 4: A, keypad 4 / Left
-    {0, 0x1F, 0x4C},                   // 5: S, keypad 5
-    {0, 0x20, 0x4D},                   // 6: D, keypad 6 / Right
-    {0, 0x10, 0x47},                   // 7: Q, keypad 7 / Home
-    {0, 0x11, 0x48},                   // 8: W, keypad 8 / Up
-    {0, 0x12, 0x49},                   // 9: E, keypad 9 / PgUp
+// Make codes of the letter key of each direction; the keypad key's is
+// kKeypadMakeCode (the grey keys send the same code after E0).
+constexpr uint8_t kLetterMakeCode[10] = {
+    0,
+    0x2C,  // 1: Z
+    0x2D,  // 2: X
+    0x2E,  // 3: C
+    0x1E,  // 4: A
+    0x1F,  // 5: S
+    0x20,  // 6: D
+    0x10,  // 7: Q
+    0x11,  // 8: W
+    0x12,  // 9: E
 };
 
 // The letter grid: key c of row r has make code gridRowStart[r] + c - 1.
@@ -66,9 +68,9 @@ void keyboardInterrupt(uint8_t s) {
     keyState.lastKeyCode = 1;
     keyState.specialKey = 0;
 
-    for (int k = 1; k <= 2; ++k) {
+    for (int k = kLetterKey; k <= kKeypadKey; ++k) {
         for (int d = 1; d <= 9; ++d) {
-            const uint8_t code = directionScanCodes[d][k];
+            const uint8_t code = k == kLetterKey ? kLetterMakeCode[d] : kKeypadMakeCode[d];
             if (s == code) {
                 keyState.directionKeyDown[d][k] = 1;
                 keyState.lastKeyCode = s;

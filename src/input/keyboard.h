@@ -4,12 +4,18 @@
 
 #include <cstdint>
 
+#include "input/directions.h"
+
 namespace vork {
+
+// The two keys of each direction (the second index of directionKeyDown).
+constexpr int kLetterKey = 1;  // Q W E / A S D / Z X C
+constexpr int kKeypadKey = 2;  // the numeric keypad, or a grey key
 
 // Flags are 0 (up) or 1 (down). Arrays keep the game's 1-based numbering;
 // index 0 is unused.
 struct KeyState {
-    // d = 1..9 laid out like the numeric keypad, k = 1 letter key, 2 keypad key.
+    // [d][k]: d a direction (directions.h), k kLetterKey or kKeypadKey.
     uint8_t directionKeyDown[10][3];
     // r = 1..5, c = 1..10: the letter grid (QWERTY rows, digit row, F1..F10).
     uint8_t gridKeyDown[6][11];

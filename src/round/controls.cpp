@@ -3,6 +3,7 @@
 #include "display/sprite_atlas.h"
 #include "host/host.h"
 #include "host/wait.h"
+#include "input/directions.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "round/session.h"
@@ -18,16 +19,6 @@ constexpr int16_t kCrosshairMaxX = 280;
 constexpr int16_t kCrosshairMinY = 15;
 constexpr int16_t kCrosshairMaxY = 155;
 
-// Stick directions, the keypad make codes.
-constexpr uint8_t kStickUpLeft = 0x47;
-constexpr uint8_t kStickUp = 0x48;
-constexpr uint8_t kStickUpRight = 0x49;
-constexpr uint8_t kStickLeft = 0x4B;
-constexpr uint8_t kStickRight = 0x4D;
-constexpr uint8_t kStickDownLeft = 0x4F;
-constexpr uint8_t kStickDown = 0x50;
-constexpr uint8_t kStickDownRight = 0x51;
-
 constexpr int16_t kToggleWait = 50;
 constexpr int16_t kCalibrateWait = 3;
 
@@ -41,18 +32,18 @@ constexpr int16_t kFireButton = 2;
 }  // namespace
 
 void handleToggles(RoundState&) {
-    if (keyState.directionKeyDown[5][1] == 1) {  // S
+    if (keyState.directionKeyDown[direction::kCentre][kLetterKey] == 1) {  // S
         drawSprite(Sprite::SoundNote, 100, 100);
         session.soundOn = static_cast<int16_t>(session.soundOn == 1 ? 2 : 1);
         waitTicks(kToggleWait);
     }
-    if (keyState.directionKeyDown[6][1] == 1) {  // D
+    if (keyState.directionKeyDown[direction::kRight][kLetterKey] == 1) {  // D
         session.joystickOn = static_cast<int16_t>(session.joystickOn == 0 ? 1 : 0);
         drawSprite(session.joystickOn == 1 ? Sprite::JoystickOnNote : Sprite::JoystickOffNote, 120,
                    100);
         waitTicks(kToggleWait);
     }
-    if (keyState.directionKeyDown[3][1] == 1) {  // C
+    if (keyState.directionKeyDown[direction::kDownRight][kLetterKey] == 1) {  // C
         drawSprite(Sprite::CalibrateNote, 70, 100);
         // The player centres the stick and presses Space.
         while (keyState.spaceDown != 1) host().poll();
@@ -67,32 +58,35 @@ void readJoystick(RoundState&) {
 }
 
 void moveCrosshair(RoundState& rs) {
+    using namespace direction;
     const bool stick = session.joystickOn == 1;
-    const uint8_t dir = session.joystickDirection;
+    // Whether the stick, when in use, points in direction d.
+    auto stickPoints = [&](int d) {
+        return stick && session.joystickDirection == kKeypadMakeCode[d];
+    };
+    auto keypadDown = [](int d) { return keyState.directionKeyDown[d][kKeypadKey] == 1; };
     int16_t x = rs.crosshairX;
     int16_t y = rs.crosshairY;
-    if (stick) {
-        if (dir == kStickDownLeft) {
-            x -= kCrosshairStep;
-            y += kCrosshairStep;
-        }
-        if (dir == kStickUpLeft) {
-            x -= kCrosshairStep;
-            y -= kCrosshairStep;
-        }
-        if (dir == kStickUpRight) {
-            x += kCrosshairStep;
-            y -= kCrosshairStep;
-        }
-        if (dir == kStickDownRight) {
-            x += kCrosshairStep;
-            y += kCrosshairStep;
-        }
+    if (stickPoints(kDownLeft)) {
+        x -= kCrosshairStep;
+        y += kCrosshairStep;
     }
-    if (keyState.directionKeyDown[6][2] == 1 || (stick && dir == kStickRight)) x += kCrosshairStep;
-    if (keyState.directionKeyDown[4][2] == 1 || (stick && dir == kStickLeft)) x -= kCrosshairStep;
-    if (keyState.directionKeyDown[2][2] == 1 || (stick && dir == kStickDown)) y += kCrosshairStep;
-    if (keyState.directionKeyDown[8][2] == 1 || (stick && dir == kStickUp)) y -= kCrosshairStep;
+    if (stickPoints(kUpLeft)) {
+        x -= kCrosshairStep;
+        y -= kCrosshairStep;
+    }
+    if (stickPoints(kUpRight)) {
+        x += kCrosshairStep;
+        y -= kCrosshairStep;
+    }
+    if (stickPoints(kDownRight)) {
+        x += kCrosshairStep;
+        y += kCrosshairStep;
+    }
+    if (keypadDown(kRight) || stickPoints(kRight)) x += kCrosshairStep;
+    if (keypadDown(kLeft) || stickPoints(kLeft)) x -= kCrosshairStep;
+    if (keypadDown(kDown) || stickPoints(kDown)) y += kCrosshairStep;
+    if (keypadDown(kUp) || stickPoints(kUp)) y -= kCrosshairStep;
 
     if (x < kCrosshairMinX) x = kCrosshairMinX;
     if (x > kCrosshairMaxX) x = kCrosshairMaxX;

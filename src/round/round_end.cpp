@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/pcx_file.h"
+#include "display/picture_files.h"
 #include "host/host.h"
 #include "host/wait.h"
 #include "round/session.h"
@@ -22,7 +23,7 @@ void endRound(RoundState& rs) {
     setActivePage(WorkPage);
     setVisualPage(VisiblePage);
     moveTo(0, 0);
-    showPcxFile("vork_vol.004", 0);
+    showPcxFile(kRoundOverPicture, 0);
     copyPage(WorkPage, VisiblePage);
 
     if (session.soundOn == 1) RoundOverSound();

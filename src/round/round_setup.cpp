@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/pcx_file.h"
+#include "display/picture_files.h"
 #include "display/sprite_atlas.h"
 #include "round/command_word.h"
 #include "round/drops.h"
@@ -20,7 +21,7 @@ constexpr int16_t kSideMarkerStart[kSideMarkerCount + 1] = {0, 179, 172, 177, 17
 void setupRound(RoundState& rs) {
     setActivePage(SheetPage);
     setVisualPage(VisiblePage);
-    showPcxFile("vork_vol.001", 0);
+    showPcxFile(kSpriteSheetPicture, 0);
 
     resetWaveParts(rs);
     rs.crosshairX = 25;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/directions.h"
+
 namespace vork {
 
 namespace {
@@ -31,21 +33,12 @@ struct Faults {
     }
 };
 
-bool isStickDirection(uint8_t d) {
-    switch (d) {
-        case 0:
-        case 0x47:
-        case 0x48:
-        case 0x49:
-        case 0x4B:
-        case 0x4D:
-        case 0x4F:
-        case 0x50:
-        case 0x51:
-            return true;
-        default:
-            return false;
-    }
+// 0 (centred) or the keypad code of one of the eight directions.
+bool isStickDirection(uint8_t code) {
+    if (code == 0) return true;
+    for (int d = 1; d <= 9; ++d)
+        if (d != direction::kCentre && code == kKeypadMakeCode[d]) return true;
+    return false;
 }
 
 }  // namespace

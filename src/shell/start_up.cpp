@@ -1,5 +1,8 @@
+#include <string>
+
 #include "display/display.h"
 #include "display/pcx_file.h"
+#include "display/picture_files.h"
 #include "display/video_mode.h"
 #include "host/wait.h"
 #include "input/joystick.h"
@@ -42,7 +45,8 @@ void startUp() {
     setHiddenPage(WorkPage);
     setVisualPage(VisiblePage);
     setActivePage(WorkPage);
-    showPcxFile("c:\\vork\\vork_vol.000", 0);
+    const std::string splash = std::string(kGameFolder) + kSplashPicture;
+    showPcxFile(splash.c_str(), 0);
     dissolveIn(0);
     waitTicks(80);
 

@@ -2,9 +2,11 @@
 
 #include "display/display.h"
 #include "display/pcx_file.h"
+#include "display/picture_files.h"
 #include "display/sprite_atlas.h"
 #include "host/host.h"
 #include "host/wait.h"
+#include "input/directions.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "round/play_round.h"
@@ -22,20 +24,21 @@ constexpr int16_t kQuitEntry = 193;
 constexpr int16_t kEntryStep = 9;
 constexpr int16_t kPointerX = 113;
 
-constexpr uint8_t kStickUp = 0x48;
-constexpr uint8_t kStickDown = 0x50;
-
 // Runs menu passes until one ends with a choice; returns the chosen entry.
 int16_t chooseEntry() {
     int16_t menuY = kPlayEntry;
     for (;;) {
-        uint8_t direction = 0;
+        uint8_t stick = 0;
         if (session.joystickOn == 1) {
             joystickKeys(1, session.joystickKey, session.joystickDirection);
-            direction = session.joystickDirection;
+            stick = session.joystickDirection;
         }
-        if (direction == kStickDown || keyState.directionKeyDown[2][2] == 1) menuY += kEntryStep;
-        if (direction == kStickUp || keyState.directionKeyDown[8][2] == 1) menuY -= kEntryStep;
+        if (stick == kKeypadMakeCode[direction::kDown] ||
+            keyState.directionKeyDown[direction::kDown][kKeypadKey] == 1)
+            menuY += kEntryStep;
+        if (stick == kKeypadMakeCode[direction::kUp] ||
+            keyState.directionKeyDown[direction::kUp][kKeypadKey] == 1)
+            menuY -= kEntryStep;
         if (menuY < kPlayEntry) menuY = kPlayEntry;
         if (menuY > kQuitEntry) menuY = kQuitEntry;
 
@@ -54,10 +57,10 @@ void enterMenu() {
     waitTicks(1);
     moveTo(0, 0);
     setActivePage(SheetPage);
-    showPcxFile("vork_vol.001", 0);
+    showPcxFile(kSpriteSheetPicture, 0);
     setActivePage(BackdropPage);
     setVisualPage(VisiblePage);
-    showPcxFile("vork_vol.003", 0);
+    showPcxFile(kTitlePicture, 0);
 }
 
 void showInformationScreen(const char* fileName) {
@@ -74,7 +77,7 @@ void runTitleMenu() {
     setHiddenPage(WorkPage);
     setVisualPage(VisiblePage);
     setActivePage(WorkPage);
-    showPcxFile("vork_vol.003", 0);
+    showPcxFile(kTitlePicture, 0);
     dissolveIn(0);
 
     for (;;) {
@@ -85,9 +88,9 @@ void runTitleMenu() {
         } else if (choice == kPlayEntry) {
             playRound();
         } else if (choice == kInfoAEntry) {
-            showInformationScreen("vork_vol.002");
+            showInformationScreen(kInfoPictureA);
         } else if (choice == kInfoBEntry) {
-            showInformationScreen("vork_vol.005");
+            showInformationScreen(kInfoPictureB);
         }
     }
 }

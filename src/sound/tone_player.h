@@ -26,8 +26,7 @@ void startTonePlayer();
 // one caller at a time; the game thread's calls above may come meanwhile.
 void renderTones(int16_t* samples, int count);
 
-// The speaker's timing, in counts of the 1193182 Hz system timer.
-constexpr int64_t kTimerHertz = 1193182;
+// The speaker's timing, in counts of the system timer (kTimerHertz).
 constexpr int64_t kToneUnitCounts = 16383;  // one step of the tone clock
 // A frequency word w gives the timer divisor 1193180 / w (truncated).
 constexpr int32_t kDivisorDividend = 1193180;

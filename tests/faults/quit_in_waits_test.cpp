@@ -92,8 +92,8 @@ TEST_P(QuitInWait, ClosingTheWindowTakesTheQuitPath) {
 
 TEST_P(QuitInWait, SignalsTakeTheQuitPath) {
     const Wait& w = GetParam();
-    for (const int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP");
         HeadlessRun run;
         test::writeFixtureSet(run.dataDir());
         const std::filesystem::path fifo = run.snap("park");

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "sdl_test_env.h"
 
@@ -61,6 +63,30 @@ TEST_F(Quit, SignalsBeforeTheWindowOpens) {
         EXPECT_THROW(h.waitForTick(h.ticks() + 200), QuitRequest);
         host_.reset();
     }
+}
+
+// A shell without job control starts `vork &` with SIGINT ignored; the
+// program still takes a SIGINT sent to it as a quit.
+TEST_F(Quit, SignalIgnoredAtStartIsStillTaken) {
+    std::signal(SIGINT, SIG_IGN);
+    Host& h = makeHost();
+    std::raise(SIGINT);
+    EXPECT_THROW(h.waitForTick(h.ticks() + 200), QuitRequest);
+}
+
+// A signal on another thread while the game thread sleeps in SDL's wait with
+// the window open ends the wait at once, not at the wait's end.
+TEST_F(Quit, SignalOnAnotherThreadWakesTheWait) {
+    Host& h = makeHost();
+    ASSERT_TRUE(h.openVideo());
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::raise(SIGHUP);
+    });
+    const uint32_t target = h.ticks() + 200;  // 11 seconds
+    EXPECT_THROW(for (;;) h.waitForTick(target), QuitRequest);
+    EXPECT_LT(h.ticks(), target - 100);
+    other.join();
 }
 
 TEST_F(Quit, SignalWithTheWindowOpen) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/sdl/presenter.h"
+#include "host/vga_colour.h"
 #include "sdl_test_env.h"
 
 namespace vork::test {
@@ -272,7 +273,7 @@ TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
     ASSERT_EQ(SDL_GetWindowSurface(window())->w, 1200);
     EXPECT_EQ(rgb(5, 360), 0u);  // the bars
     EXPECT_EQ(rgb(1195, 360), 0u);
-    EXPECT_EQ(rgb(121, 360), uint32_t{sdl::expandComponent(7)} << 16);
+    EXPECT_EQ(rgb(121, 360), uint32_t{expandComponent(7)} << 16);
 
     mark(5, 360);
     mark(600, 360);
@@ -284,18 +285,18 @@ TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
     present();
     EXPECT_EQ(rgb(5, 360), 0x010203u);
     EXPECT_EQ(rgb(600, 360), 0x010203u);
-    EXPECT_EQ(rgb(121, 1), uint32_t{sdl::expandComponent(8 * 7)} << 16);
+    EXPECT_EQ(rgb(121, 1), uint32_t{expandComponent(8 * 7)} << 16);
 
     palette[3 * 5] = 40;  // a new palette changes every row
     present();
     EXPECT_EQ(rgb(5, 360), 0x010203u);
-    EXPECT_EQ(rgb(600, 360), uint32_t{sdl::expandComponent(40)} << 16);
+    EXPECT_EQ(rgb(600, 360), uint32_t{expandComponent(40)} << 16);
 
     SDL_SetWindowSize(window(), 1300, 720);  // a new size paints everything
     present();
     ASSERT_EQ(SDL_GetWindowSurface(window())->w, 1300);
     EXPECT_EQ(rgb(5, 360), 0u);
-    EXPECT_EQ(rgb(170 + 1, 1), uint32_t{sdl::expandComponent(8 * 7)} << 16);
+    EXPECT_EQ(rgb(170 + 1, 1), uint32_t{expandComponent(8 * 7)} << 16);
     EXPECT_EQ(rgb(169, 1), 0u);
 }
 

@@ -9,13 +9,13 @@
 
 #include "host/sdl/presenter.h"
 #include "host/sdl/video_driver.h"
+#include "host/vga_colour.h"
 #include "sdl_test_env.h"
 
 namespace vork::test {
 namespace {
 
 using sdl::driverShowsPicture;
-using sdl::expandComponent;
 using sdl::pictureRect;
 
 TEST(VideoDriver, OffscreenAndDummyCountOnlyWhenAskedForByName) {

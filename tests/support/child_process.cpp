@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +62,14 @@ Child::Child(const ChildOptions& options) {
     // Everything the child needs is made before fork: after it, only system
     // calls.
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (options.outputReaderGone && out >= 0) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        close(ends[0]);  // the reader leaves before the child writes
+        close(out);
+        out = ends[1];
+    }
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (in < 0 || out < 0 || err < 0) throw std::runtime_error("cannot open the child's files");
     const bool dropOverride = options.withoutReadOverride && geteuid() == 0;
@@ -71,6 +79,12 @@ Child::Child(const ChildOptions& options) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const int fd : options.closedStreams) close(fd);
+        for (const int sig : options.ignoredSignals) ::signal(sig, SIG_IGN);
+        if (options.addressSpaceLimit != 0) {
+            const rlimit limit = {options.addressSpaceLimit, options.addressSpaceLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         if (dropOverride && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
                              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
             _exit(kCannotDropOverride);

@@ -26,6 +26,17 @@ struct ChildOptions {
     // Start the child without the root user's power to read any file, so
     // that a file without read permission is unreadable even to root.
     bool withoutReadOverride = false;
+    // Standard streams (0, 1 or 2) the child starts with closed, as `>&-`
+    // leaves them.
+    std::vector<int> closedStreams;
+    // Standard output is a pipe whose reader has left, as `| head -c0` leaves
+    // it: every write there fails.
+    bool outputReaderGone = false;
+    // Signals the child starts with ignored, as a shell without job control
+    // starts a command run with `&` (SIGINT).
+    std::vector<int> ignoredSignals;
+    // When not 0, the most address space the child may take, in bytes.
+    unsigned long long addressSpaceLimit = 0;
     // Another program file than the build's vork, such as a copy of it.
     std::string binary;
 };

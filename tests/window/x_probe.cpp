@@ -123,8 +123,9 @@ int entry(Display* dpy, Window window) {
         uint64_t light = 0;
         for (int y = (bottom - 8) * ph / 200; y < (bottom + 1) * ph / 200; ++y) {
             for (int x = 113 * pw / 320; x < 120 * pw / 320; ++x) {
-                const uint32_t p = g.pixels[static_cast<size_t>(py + y) * static_cast<size_t>(g.width) +
-                                            static_cast<size_t>(px + x)];
+                const uint32_t p =
+                    g.pixels[static_cast<size_t>(py + y) * static_cast<size_t>(g.width) +
+                             static_cast<size_t>(px + x)];
                 light += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
             }
         }

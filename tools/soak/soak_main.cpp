@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "host/host.h"
 #include "memory_use.h"
 #include "monkey_host.h"
 #include "round/frame_loop.h"
@@ -184,7 +185,9 @@ int main(int argc, char** argv) {
     std::printf("  highest         level %d, drop speed %d, session best %d\n", counts.highestLevel,
                 counts.highestDropSpeed, session.sessionBest);
     std::printf("  game time       %.1f hours (%u ticks) in %.1f s: %.0f frames/s\n",
-                ticks * 65536.0 / 1193182.0 / 3600.0, ticks, seconds, counts.frames / seconds);
+                ticks * static_cast<double>(kTimerCountsPerTick) /
+                    static_cast<double>(kTimerHertz) / 3600.0,
+                ticks, seconds, counts.frames / seconds);
     std::printf("  state checks    %lld, after every frame; faults %lld\n", ll(counts.frames),
                 ll(counts.stateFaults));
     std::printf(

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/vga_colour.h"
+
 namespace vork {
 
 namespace {
@@ -65,10 +67,7 @@ bool writePngSnapshot(const std::filesystem::path& file, const uint8_t* page0,
     if (page0 != nullptr) std::memcpy(pixels.data(), page0, pixels.size());
     png_color plte[256] = {};
     if (palette != nullptr) {
-        auto widen = [](uint8_t c) {
-            c &= 0x3F;  // the colour table keeps six bits, like the VGA DAC
-            return static_cast<png_byte>((c << 2) | (c >> 4));
-        };
+        auto widen = [](uint8_t c) { return static_cast<png_byte>(expandComponent(c)); };
         for (int i = 0; i < 256; ++i) {
             plte[i].red = widen(palette[i * 3]);
             plte[i].green = widen(palette[i * 3 + 1]);

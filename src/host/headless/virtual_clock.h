@@ -15,11 +15,11 @@ namespace vork {
 constexpr uint64_t kClockUnitsPerSecond = 596591ull * 7000ull;
 constexpr uint64_t kClockUnitsPerTick = 32768ull * 7000ull;
 constexpr uint64_t kClockUnitsPerMs = kClockUnitsPerSecond / 1000;
-constexpr uint64_t kClockUnitsPerPass = kClockUnitsPerSecond / 70;
+constexpr uint64_t kClockUnitsPerPass = kClockUnitsPerSecond / kPassesPerSecond;
 
 static_assert(kClockUnitsPerSecond % 1000 == 0);
-static_assert(kClockUnitsPerSecond % 70 == 0);
-static_assert(kClockUnitsPerTick * 1193182ull == 65536ull * kClockUnitsPerSecond);
+static_assert(kClockUnitsPerSecond % kPassesPerSecond == 0);
+static_assert(kClockUnitsPerTick * kTimerHertz == kTimerCountsPerTick * kClockUnitsPerSecond);
 
 // Whole ticks elapsed at a clock time.
 constexpr uint32_t ticksAt(uint64_t units) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/sdl/window_icon.h"
+#include "host/vga_colour.h"
 
 namespace vork::sdl {
 

@@ -22,12 +22,6 @@ constexpr int kPaletteBytes = 256 * 3;
 // the largest centred 4:3 rectangle.
 SDL_Rect pictureRect(int windowWidth, int windowHeight);
 
-// A 6-bit colour component as 8 bits, the way the VGA's converter shows it.
-constexpr uint8_t expandComponent(uint8_t c) {
-    c &= 0x3F;
-    return static_cast<uint8_t>((c << 2) | (c >> 4));
-}
-
 // Whether a renderer draws on the CPU: SDL's own "software" renderer, or an
 // OpenGL one whose GL_RENDERER string (null when not known) names Mesa's
 // llvmpipe, softpipe or swrast.

@@ -6,15 +6,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <thread>
-#include <vector>
 
 #include "host/alt_enter.h"
 #include "host/quit_signals.h"
+#include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
 #include "host/sdl/presenter.h"
-#include "host/sdl/scan_codes.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
@@ -27,7 +27,6 @@ using sdl::Nanoseconds;
 using sdl::WallClock;
 using std::chrono::milliseconds;
 
-constexpr int64_t kPassesPerSecond = 70;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
@@ -37,6 +36,13 @@ constexpr int64_t kPassesBehindToResync = 3;
 // in is noticed and a sound that plays inaudibly cannot hold it for long.
 constexpr milliseconds kQuietPollLimit{250};
 constexpr milliseconds kPollingSleep{4};
+
+static_assert(SDL_SCANCODE_A == static_cast<int>(HidKey::A) &&
+              SDL_SCANCODE_0 == static_cast<int>(HidKey::Digit0) &&
+              SDL_SCANCODE_F12 == static_cast<int>(HidKey::F12) &&
+              SDL_SCANCODE_KP_PERIOD == static_cast<int>(HidKey::KeypadPeriod) &&
+              SDL_SCANCODE_INTERNATIONAL5 == static_cast<int>(HidKey::International5) &&
+              SDL_SCANCODE_RGUI == static_cast<int>(HidKey::RightGui));
 
 // A quit signal may land on any thread while the game thread sleeps in SDL's
 // wait for events: this thread sees the wake-up pipe and sends an event, so
@@ -262,10 +268,10 @@ private:
             case AltEnterVerdict::Game:
                 break;
         }
-        bytes_.clear();
-        sdl::appendKeyBytes(sdl::set1Key(code), pressed, bytes_);
-        if (keyHandler_ == nullptr) return;
-        for (const uint8_t b : bytes_) keyHandler_(b);
+        // SDL's scancodes are the HID usages the scan code table is kept by.
+        const std::optional<ScanKey> scanKey = scanKeyAt(static_cast<uint32_t>(code));
+        if (!scanKey || keyHandler_ == nullptr) return;
+        for (const uint8_t b : keyBytes(*scanKey, pressed)) keyHandler_(b);
     }
 
     QuitSignals quitSignals_;  // first: in before SDL_Init
@@ -277,7 +283,6 @@ private:
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
     AltEnterFilter altEnter_;
-    std::vector<uint8_t> bytes_;
     bool videoInit_ = false;
     bool videoBlocks_ = false;
     bool joystickInit_ = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/sdl/presenter.h"
+#include "host/vga_colour.h"
 
 namespace vork::sdl {
 
@@ -72,7 +73,8 @@ std::vector<RowSpan> changedRows(const uint8_t* before, const uint8_t* after, in
 OutputRows outputRows(const ScaleMap& map, const RowSpan& span) {
     OutputRows rows{0, 0};
     const int height = static_cast<int>(map.row.size());
-    while (rows.first < height && map.row[static_cast<size_t>(rows.first)] < span.first) ++rows.first;
+    while (rows.first < height && map.row[static_cast<size_t>(rows.first)] < span.first)
+        ++rows.first;
     rows.end = rows.first;
     while (rows.end < height && map.row[static_cast<size_t>(rows.end)] <= span.last) ++rows.end;
     return rows;

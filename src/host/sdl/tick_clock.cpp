@@ -1,11 +1,16 @@
 #include "host/sdl/tick_clock.h"
 
+#include "host/host.h"
+
 namespace vork::sdl {
 
 namespace {
 // 128-bit products: nanoseconds times 1193182 leave 64 bits after a few hours.
 using Wide = unsigned __int128;
 constexpr Wide kNanosecondsPerSecond = 1000000000;
+// A tick is kTickNumerator / kTickDenominator s.
+constexpr Wide kTickNumerator = kTimerCountsPerTick;
+constexpr Wide kTickDenominator = kTimerHertz;
 }  // namespace
 
 uint32_t ticksAfter(Nanoseconds elapsed) {

@@ -11,10 +11,6 @@ namespace vork::sdl {
 using WallClock = std::chrono::steady_clock;
 using Nanoseconds = std::chrono::nanoseconds;
 
-// A tick is 65536 / 1193182 s.
-constexpr uint64_t kTickNumerator = 65536;
-constexpr uint64_t kTickDenominator = 1193182;
-
 // Whole ticks that have gone by after `elapsed` (negative counts as none).
 uint32_t ticksAfter(Nanoseconds elapsed);
 // The first moment, from the start, at which ticksAfter() reaches `tick`.

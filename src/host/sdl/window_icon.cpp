@@ -1,12 +1,14 @@
 #include "host/sdl/window_icon.h"
 
+#include <cstdlib>
+
 namespace vork::sdl {
 
 void nameWindowClass() {
-    // What the desktop file's StartupWMClass and its own name say.
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "vork");
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "vork");
-    SDL_SetHint("SDL_APP_NAME", "VORK");
+    // SDL 2 reads these from the environment when it makes the window, and
+    // otherwise names it after the program's file. One the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "vork", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vork", 0);
 }
 
 void setWindowIcon(SDL_Window* window) {

@@ -1,11 +1,11 @@
-// The browser's physical key names (KeyboardEvent.code) and the bytes the same
-// key of a PC AT keyboard sends in scan code set 1.
+// The browser's physical key names (KeyboardEvent.code) onto the key positions
+// of the scan code table.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "host/key_names.h"
+#include "host/scan_codes.h"
 
 namespace vork {
 

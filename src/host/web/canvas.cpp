@@ -2,9 +2,20 @@
 
 #include <emscripten.h>
 
+#include <array>
+
+#include "host/vga_colour.h"
+
 namespace vork {
 
 namespace {
+
+// Every byte a colour table entry can hold, as the 8-bit level it shows.
+constexpr std::array<uint8_t, 256> kLevels = [] {
+    std::array<uint8_t, 256> levels{};
+    for (size_t c = 0; c < levels.size(); ++c) levels[c] = expandComponent(static_cast<uint8_t>(c));
+    return levels;
+}();
 
 // Presenting runs in the browser"s animation frames, which only come while
 // the game sleeps in a wait: page 0 always holds a finished picture then, and
@@ -32,6 +43,7 @@ EM_JS(int, webScreenOpen, (), {
         colours : new Uint32Array(256),
         page : 0,
         palette : 0,
+        levels : 0,
         changed : false,
         frame : 0,
         presented : 0
@@ -42,14 +54,11 @@ EM_JS(int, webScreenOpen, (), {
         if (!screen.changed || !screen.page) return;
         screen.changed = false;
         var pal = screen.palette;
+        var levels = screen.levels;
         for (var c = 0; c < 256; c++) {
-            // Six-bit components to eight bits, 63 becoming 255.
-            var r = HEAPU8[pal + 3 * c] & 63;
-            var g = HEAPU8[pal + 3 * c + 1] & 63;
-            var b = HEAPU8[pal + 3 * c + 2] & 63;
-            r = (r << 2) | (r >> 4);
-            g = (g << 2) | (g >> 4);
-            b = (b << 2) | (b >> 4);
+            var r = HEAPU8[levels + HEAPU8[pal + 3 * c]];
+            var g = HEAPU8[levels + HEAPU8[pal + 3 * c + 1]];
+            var b = HEAPU8[levels + HEAPU8[pal + 3 * c + 2]];
             screen.colours[c] = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
         }
         var page = screen.page;
@@ -76,12 +85,13 @@ EM_JS(void, webScreenClose, (int clearText), {
     if (text && clearText) text.textContent = "";
 });
 
-EM_JS(void, webScreenAttach, (const uint8_t* page0, const uint8_t* palette), {
+EM_JS(void, webScreenAttach, (const uint8_t* page, const uint8_t* palette, const uint8_t* levels), {
     var screen = Module.vorkScreen;
     if (!screen) return;
     var first = !screen.page;
-    screen.page = page0;
+    screen.page = page;
     screen.palette = palette;
+    screen.levels = levels;
     screen.changed = true;
     if (first) screen.frame = requestAnimationFrame(screen.draw);
 });
@@ -104,7 +114,9 @@ EM_JS(void, webToggleFullscreen, (), {
 bool openCanvas() { return webScreenOpen() != 0; }
 void closeCanvas() { webScreenClose(1); }
 void stopCanvas() { webScreenClose(0); }
-void attachCanvas(const uint8_t* page0, const uint8_t* palette) { webScreenAttach(page0, palette); }
+void attachCanvas(const uint8_t* page0, const uint8_t* palette) {
+    webScreenAttach(page0, palette, kLevels.data());
+}
 void markCanvasChanged() { webScreenChanged(); }
 void toggleFullscreen() { webToggleFullscreen(); }
 

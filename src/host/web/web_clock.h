@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "host/host.h"
+
 namespace vork {
 
-// A tick is 65536 / 1193182 s.
-constexpr double kTicksPerMs = 1193182.0 / 65536000.0;
+constexpr double kTicksPerMs =
+    static_cast<double>(kTimerHertz) / (static_cast<double>(kTimerCountsPerTick) * 1000.0);
 
 // Whole ticks gone by `ms` milliseconds after the start.
 constexpr uint32_t ticksAtMs(double ms) {

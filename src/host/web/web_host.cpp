@@ -21,7 +21,7 @@ namespace vork {
 
 namespace {
 
-constexpr double kPassMs = 1000.0 / 70.0;
+constexpr double kPassMs = 1000.0 / kPassesPerSecond;
 // A pass that starts this late (a hidden tab, a slow machine) does not try to
 // make up the passes it missed.
 constexpr double kPassSlackMs = 100.0;
