@@ -9,7 +9,10 @@
 #
 # Needs Debian's emscripten, chromium, nodejs and npm (as root the missing ones
 # are installed), the desktop build's packages (scripts/deps.sh test), and the
-# npm registry once, for playwright-core (web/package.json).
+# npm registry once, for playwright-core (web/package.json). VORK_NATIVE_BUILD
+# names a configured desktop build folder to use for the pictures and the
+# desktop program (./test.sh passes its test build); without it, one of its
+# own is made under the web build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,12 +33,13 @@ work=${VORK_WEB_BUILD_DIR:-$root/build-web}
 export VORK_WEB_BUILD_DIR=$work
 jobs=$(nproc 2>/dev/null || echo 2)
 
+native=$(realpath -m "${VORK_NATIVE_BUILD:-$work/native}")
 web/build "$work/site"
-cmake --build "$work/native" --target vork -j"$jobs"
+cmake --build "$native" --target vork -j"$jobs"
 
 export VORK_WEB_SITE=$work/site
-export VORK_BINARY=$work/native/vork
-export VORK_DATA=$work/native/share/vork
+export VORK_BINARY=$native/vork
+export VORK_DATA=$native/share/vork
 export VORK_WEB_ARTIFACTS=$work/artifacts
 rm -rf "$VORK_WEB_ARTIFACTS"
 # Bounded: the page test takes about two and a half minutes when it passes.

@@ -61,7 +61,9 @@ const char* usageText() {
            "  --record FILE       write the session to FILE, to be played again\n"
            "  --replay FILE       play a recorded session (in the window, or with --headless)\n"
            "  --snap-at T,T,...   with --headless --replay: pictures at these ticks (tick-T.png)\n"
-           "  --timedemo          with --headless --replay: say how many frames ran how fast\n";
+           "  --timedemo          with --headless --replay: say how many frames ran how fast\n"
+           "\n"
+           "Headless runs, the script format and the exit codes: docs/headless.md\n";
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOptions& options,

@@ -179,9 +179,10 @@ TEST(Signals, ASignalWhileAHugeScriptIsReadStopsTheReading) {
     for (int i = 0; i < 400000; ++i) text += "1 down A\n1 up A\n";
     Folder f(text);
     test::Child child(f.options());
-    // Whenever it lands, before or during the reading or in the run, the
-    // signal ends the run the same way.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Once the program catches it, the signal ends the run the same way
+    // whenever it lands, during the reading or in the run. (Before that
+    // moment the program is not yet running: nothing of it can answer.)
+    ASSERT_TRUE(child.waitUntilCatching(SIGTERM, std::chrono::seconds(60)));
     child.signal(SIGTERM);
     const RunResult r = child.finish(std::chrono::seconds(60));
     EXPECT_EQ(r.exitCode, 0) << r.err;

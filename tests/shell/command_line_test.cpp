@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/headless_run.h"
@@ -76,6 +79,25 @@ TEST(CommandLine, SingleDashArgumentsBelongToTheGame) {
     std::string error;
     ASSERT_EQ(parse({"-x", "MOSK"}, o, error), CommandLineResult::Run);
     EXPECT_EQ(o.gameArgs.front(), "-x");
+}
+
+// --help points to the headless page, and the page documents every option
+// that the usage text lists.
+TEST(CommandLine, TheHeadlessPageDocumentsEveryOption) {
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("docs/headless.md"), std::string::npos) << usage;
+    const std::string page =
+        test::readTextFile(std::filesystem::path(VORK_SOURCE_DIR) / "docs" / "headless.md");
+    std::istringstream lines(usage);
+    std::string line;
+    int options = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string option = line.substr(2, line.find(' ', 2) - 2);
+        ++options;
+        EXPECT_NE(page.find("`" + option), std::string::npos) << option << " is not on the page";
+    }
+    EXPECT_GE(options, 11);
 }
 
 TEST(CommandLineProcess, HelpAndVersionPrintAndExitZero) {

@@ -135,6 +135,23 @@ bool Child::waitUntilOpeningFifo(std::chrono::seconds limit) {
     return false;
 }
 
+bool Child::waitUntilCatching(int sig, std::chrono::seconds limit) {
+    const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (!running()) return false;
+        std::ifstream in(status);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (caught & (1ULL << (sig - 1))) return true;
+        }
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return false;
+}
+
 void Child::signal(int sig) {
     if (!ended_) kill(pid_, sig);
 }

@@ -56,6 +56,9 @@ public:
     // Waits until the child sleeps in opening a FIFO for writing (nobody has
     // opened it for reading); false if it ends or the time runs out first.
     bool waitUntilOpeningFifo(std::chrono::seconds limit);
+    // Waits until the child has a handler of its own for `sig` (the kernel's
+    // SigCgt mask); false if it ends or the time runs out first.
+    bool waitUntilCatching(int sig, std::chrono::seconds limit);
     void signal(int sig);
     // Waits for the end; a child still running after `limit` is killed and
     // reported with exit code -1.
