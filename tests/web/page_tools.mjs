@@ -325,7 +325,10 @@ export function tonesHeard(quanta, sampleRate, from, count, unitsEach) {
       pitches.push(loud < 0.01 ? 0 : NaN);
       continue;
     }
-    const halfPeriod = (crossings[crossings.length - 1] - crossings[0]) / (crossings.length - 1);
+    // The middle spacing: a quantum of silence (a starved queue, on a busy
+    // machine) spoils one spacing, not the pitch.
+    const spacings = crossings.slice(1).map((c, i) => c - crossings[i]).sort((x, y) => x - y);
+    const halfPeriod = spacings[Math.floor(spacings.length / 2)];
     pitches.push(sampleRate / (2 * halfPeriod));
   }
   return { startFrame: start + onset, leftAt: quanta[first].arrived, pitches };
