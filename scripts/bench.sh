@@ -48,6 +48,7 @@ figures=$(awk '
         printf "frame=%.2f\n", t["BM_RoundFrame"]
         printf "ours=%.0f\n", t["BM_ShowPcxFile"]
         printf "theirs=%.0f\n", t["BM_SdlImagePcx"]
+        printf "hostile=%.0f\n", t["BM_HostilePcx/iterations:3"]
         printf "fps=%.0f\n", fps["BM_HeadlessFrames/iterations:1/real_time"]
     }' "$out/bench.json")
 eval "$figures"
@@ -77,6 +78,7 @@ printf '%-46s %-30s %s\n' "measure" "figure" "target"
 printf '%-46s %-30s %s\n' "one round frame, composed and copied to page 0" "$frame us" "under 20 us"
 printf '%-46s %-30s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at most SDL_image's, aim half"
 printf '%-46s %-30s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
+printf '%-46s %-30s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
 printf '%-46s %-30s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
 printf '%-46s %-30s %s\n' "CPU use under Xvfb, title menu, ${seconds} s" "$cpu_menu" "under 3 % of one core"
 printf '%-46s %-30s %s\n' "CPU use under Xvfb, a round, ${seconds} s" "$cpu_round" "under 3 % of one core"

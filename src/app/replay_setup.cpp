@@ -6,13 +6,19 @@
 #include <fstream>
 #include <vector>
 
+#include "display/picture_files.h"
 #include "host/dos_files.h"
 
 namespace vork {
 
-const std::array<const char*, kReplayPictures> kPictureNames = {
-    "c:\\vork\\vork_vol.000", "vork_vol.001", "vork_vol.002",
-    "vork_vol.003",           "vork_vol.004", "vork_vol.005",
+// The splash is opened by its full name, the others by the bare one.
+const std::array<std::string, kReplayPictures> kPictureNames = {
+    std::string(kGameFolder) + kSplashPicture,
+    kSpriteSheetPicture,
+    kInfoPictureA,
+    kTitlePicture,
+    kRoundOverPicture,
+    kInfoPictureB,
 };
 
 namespace {
@@ -20,7 +26,7 @@ namespace {
 // Far past any recording: an hour takes a few hundred kilobytes.
 constexpr std::streamoff kMaxReplayBytes = 256ll * 1024 * 1024;
 
-PictureSum sumOfFile(const char* dosName) {
+PictureSum sumOfFile(const std::string& dosName) {
     PictureSum sum;
     const auto path = resolveDosName(dosName);
     if (!path) return sum;
@@ -38,7 +44,7 @@ PictureSum sumOfFile(const char* dosName) {
 
 std::array<PictureSum, kReplayPictures> currentPictureSums() {
     std::array<PictureSum, kReplayPictures> sums{};
-    for (int i = 0; i < kReplayPictures; ++i) sums[i] = sumOfFile(kPictureNames[i]);
+    for (size_t i = 0; i < sums.size(); ++i) sums[i] = sumOfFile(kPictureNames[i]);
     return sums;
 }
 
@@ -81,7 +87,7 @@ bool loadReplay(const std::string& path, ReplayReader& reader, std::string& erro
 std::string picturesThatDiffer(const ReplayHeader& header) {
     const auto now = currentPictureSums();
     std::string differ;
-    for (int i = 0; i < kReplayPictures; ++i) {
+    for (size_t i = 0; i < now.size(); ++i) {
         if (now[i] == header.pictures[i]) continue;
         if (!differ.empty()) differ += ", ";
         differ += kPictureNames[i];

@@ -13,7 +13,7 @@
 namespace vork {
 
 // The six pictures the game loads, by their DOS names.
-extern const std::array<const char*, kReplayPictures> kPictureNames;
+extern const std::array<std::string, kReplayPictures> kPictureNames;
 
 // The pictures as they are now in the DOS directories (set them first).
 std::array<PictureSum, kReplayPictures> currentPictureSums();

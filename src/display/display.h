@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "host/host.h"
+
 namespace vork {
 
 constexpr int16_t VisiblePage = 0;
@@ -11,8 +13,9 @@ constexpr int16_t WorkPage = 1;
 constexpr int16_t BackdropPage = 2;
 constexpr int16_t SheetPage = 3;
 
-constexpr int kPageWidth = 320;
-constexpr int kPageHeight = 200;
+// A page is the size of the picture the host shows.
+constexpr int kPageWidth = kScreenWidth;
+constexpr int kPageHeight = kScreenHeight;
 constexpr int kPageSize = kPageWidth * kPageHeight;
 constexpr int kPageCount = 4;
 
@@ -28,7 +31,7 @@ struct DisplayState {
 
 struct Display {
     uint8_t page[kPageCount][kPageSize] = {};
-    uint8_t palette[256 * 3] = {};  // red, green, blue of each entry, 0..63
+    uint8_t palette[kPaletteBytes] = {};  // red, green, blue of each entry, 0..63
     DisplayState state;
 };
 

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kHeaderSize = 128;
 constexpr int kBlockSize = 2048;
+constexpr size_t kSystemReadSize = 64 * 1024;
 constexpr int kLineBufferSize = 2048;
 constexpr long kTrailerSize = 769;  // marker byte and 256 x 3 components
 constexpr uint8_t kManufacturer = 10;
@@ -33,6 +34,20 @@ constexpr uint8_t kRunFlag = 192;
 
 int16_t headerWord(const uint8_t* header, int offset) {
     return static_cast<int16_t>(header[offset] | (header[offset + 1] << 8));
+}
+
+// How many of the first `count` bytes come before the first run flag (a byte
+// with both top bits set), eight at a time while there are eight.
+size_t singlePixels(const uint8_t* bytes, size_t count) {
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    size_t n = 0;
+    for (; n + 8 <= count; n += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + n, 8);
+        if ((word & (word << 1) & kTopBits) != 0) break;
+    }
+    while (n < count && bytes[n] < kRunFlag) ++n;
+    return n;
 }
 
 // Closes the file on every way out.
@@ -49,18 +64,27 @@ public:
     explicit BlockReader(std::FILE* file) : file_(file) {}
 
     bool next(uint8_t& byte) {
-        if (at_ == length_) {
-            if (ended_) return false;
-            length_ = std::fread(block_, 1, kBlockSize, file_);
-            at_ = 0;
-            if (length_ == 0) {
-                ended_ = true;
-                return false;
-            }
-        }
+        if (!fill()) return false;
         byte = block_[at_++];
         return true;
     }
+
+    // Reads the next block when this one is used up; false at the end.
+    bool fill() {
+        if (at_ < length_) return true;
+        if (ended_) return false;
+        length_ = std::fread(block_, 1, kBlockSize, file_);
+        at_ = 0;
+        if (length_ == 0) {
+            ended_ = true;
+            return false;
+        }
+        return true;
+    }
+    // The bytes of the block not yet taken, and taking `n` of them.
+    const uint8_t* data() const { return block_ + at_; }
+    size_t available() const { return length_ - at_; }
+    void skip(size_t n) { at_ += n; }
 
 private:
     std::FILE* file_;
@@ -83,6 +107,19 @@ public:
     long decodeLine(uint8_t* line, long length) {
         long at = 0;
         while (at < length) {
+            if (runLeft_ == 0 && at >= kLineBufferSize) {
+                // Past what the line buffer keeps, single pixels are only
+                // counted, straight from the block: a file of them (however
+                // long the header says its lines are) costs one quick pass
+                // over its bytes.
+                if (!in_.fill()) return at;
+                const size_t most =
+                    std::min<size_t>(in_.available(), static_cast<size_t>(length - at));
+                const size_t n = singlePixels(in_.data(), most);
+                at += static_cast<long>(n);
+                in_.skip(n);
+                if (n > 0) continue;
+            }
             if (runLeft_ == 0) {
                 uint8_t b;
                 if (!in_.next(b)) return at;
@@ -158,6 +195,8 @@ PcxStatus showPcxFile(const char* fileName, int16_t keepPalette) {
     OpenFile open;
     open.file = std::fopen(path->c_str(), "rb");
     if (open.file == nullptr) return kPcxCannotOpen;
+    // Large reads from the system: a long file costs few calls.
+    std::setvbuf(open.file, nullptr, _IOFBF, kSystemReadSize);
 
     uint8_t header[kHeaderSize];
     if (std::fread(header, 1, kHeaderSize, open.file) != kHeaderSize) return kPcxBadHeader;

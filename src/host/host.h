@@ -36,6 +36,13 @@ constexpr int64_t kTimerCountsPerTick = 65536;
 // A paced pass lasts one picture of the 70 Hz display mode.
 constexpr int kPassesPerSecond = 70;
 
+// The picture the host shows: 320 x 200 colour indices, and a palette of
+// 256 entries of red, green and blue, 6 bits each.
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
+constexpr int kPaletteBytes = 256 * 3;
+
 // One reading of joystick 1 as the host sees it.
 struct JoystickReading {
     bool attached = false;

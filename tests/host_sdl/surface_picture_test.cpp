@@ -242,7 +242,7 @@ TEST_F(SurfacePresenter, DummyDriverTakesTheSurfacePathWithoutARenderer) {
 // Only the rows that changed are drawn again: runs of them, near ones joined,
 // and the window rows each run covers.
 TEST(ChangedRows, RunsOfDifferingRowsAndTheOutputRowsTheyCover) {
-    std::vector<uint8_t> before(sdl::kPicturePixels, 0);
+    std::vector<uint8_t> before(kScreenPixels, 0);
     std::vector<uint8_t> after = before;
     EXPECT_TRUE(sdl::changedRows(before.data(), after.data()).empty());
     for (int row : {0, 3, 10, 11, 199}) after[static_cast<size_t>(row) * 320 + 319] = 1;

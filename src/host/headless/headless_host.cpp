@@ -103,7 +103,7 @@ private:
             const ScriptLine& line = script_.lines[nextLine_++];
             switch (line.action) {
                 case ScriptAction::KeyBytes:
-                    for (int i = 0; i < line.byteCount; ++i)
+                    for (size_t i = 0; i < line.byteCount; ++i)
                         if (keyHandler_ != nullptr) keyHandler_(line.bytes[i]);
                     break;
                 case ScriptAction::Snap:

@@ -41,15 +41,15 @@ bool encode(std::FILE* f, const std::vector<uint8_t>& pixels, const png_color* p
         failure.message = "out of memory";
         return false;
     }
-    std::vector<png_bytep> rows(kSnapshotHeight);
+    std::vector<png_bytep> rows(kScreenHeight);
     for (size_t y = 0; y < rows.size(); ++y)
-        rows[y] = const_cast<png_bytep>(pixels.data()) + y * kSnapshotWidth;
+        rows[y] = const_cast<png_bytep>(pixels.data()) + y * kScreenWidth;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, kSnapshotWidth, kSnapshotHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, plte, 256);
     png_write_info(png, info);
@@ -63,7 +63,7 @@ bool encode(std::FILE* f, const std::vector<uint8_t>& pixels, const png_color* p
 
 bool writePngSnapshot(const std::filesystem::path& file, const uint8_t* page0,
                       const uint8_t* palette, std::string& error) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(kSnapshotWidth) * kSnapshotHeight, 0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     if (page0 != nullptr) std::memcpy(pixels.data(), page0, pixels.size());
     png_color plte[256] = {};
     if (palette != nullptr) {

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <string>
 
-namespace vork {
+#include "host/host.h"
 
-constexpr int kSnapshotWidth = 320;
-constexpr int kSnapshotHeight = 200;
+namespace vork {
 
 // Writes the 320 x 200 colour indices with the 256-entry palette of 6-bit
 // components, each written as (c << 2) | (c >> 4) so that 63 becomes 255.

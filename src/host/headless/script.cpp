@@ -28,7 +28,12 @@ struct WrittenTick {
 
 constexpr size_t kMaxFractionDigits = 18;
 
-std::string quoted(std::string_view word) { return "'" + printable(word) + "'"; }
+std::string quoted(std::string_view word) {
+    std::string q(1, '\'');
+    q += printable(word);
+    q += '\'';
+    return q;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

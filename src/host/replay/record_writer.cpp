@@ -111,10 +111,19 @@ uint32_t RecordWriter::soundOut(bool inCall) {
         if (blocks > 0) group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, blocks)));
         return 0;
     }
+    // A headless wait makes about as many samples as the one before.
+    const int64_t near = static_cast<int64_t>(s) - static_cast<int64_t>(lastCount_);
+    if (near >= static_cast<int>(OtherRecord::AudioNearFirst) - kAudioNearZero &&
+        near <= static_cast<int>(OtherRecord::AudioNearLast) - kAudioNearZero) {
+        record(RecordKind::Other, static_cast<uint32_t>(kAudioNearZero + near));
+        lastCount_ = s;
+        return 0;
+    }
     while (s > 0) {
         const uint64_t n = std::min<uint64_t>(s, 0xFFFFFFFFull);
         group_.push_back(static_cast<char>(recordByte(RecordKind::Audio, kSmallFollows)));
         appendLeb128(group_, static_cast<uint32_t>(n));
+        lastCount_ = n;
         s -= n;
     }
     return 0;

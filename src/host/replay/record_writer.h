@@ -62,6 +62,7 @@ private:
     uint64_t samples_ = 0;  // sound samples made in the call under way
 
     uint32_t lastTicks_ = 0;
+    uint64_t lastCount_ = 0;  // of the last Audio record with a count
     JoystickReading lastStick_{};
     std::chrono::steady_clock::time_point lastFlush_{};
 };

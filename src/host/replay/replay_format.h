@@ -64,7 +64,12 @@ enum class OtherRecord : uint8_t {
     QuitInPass = 11,
     QuitInPoll = 12,
     End = 13,  // the program ended; nothing may follow
+    // 14 to 30: sound samples made in this group's call, the count of the
+    // last Audio record with a number (or of this kind) plus (code - 22).
+    AudioNearFirst = 14,
+    AudioNearLast = 30,
 };
+constexpr int kAudioNearZero = 22;
 
 constexpr uint8_t kSmallMax = 30;
 constexpr uint8_t kSmallFollows = 31;

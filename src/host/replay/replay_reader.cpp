@@ -88,7 +88,7 @@ bool ReplayReader::open(std::vector<uint8_t> bytes, std::string& error) {
         pos += 4;
     }
     recordsStart_ = pos;
-    pos_ = groupStart_ = lastGroupStart_ = lastGroupEnd_ = pos;
+    pos_ = lastGroupStart_ = lastGroupEnd_ = pos;
     return true;
 }
 
@@ -134,8 +134,12 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                 before = true;
                 break;
             case RecordKind::Audio:
-                call.samples +=
-                    small == kSmallFollows ? value : static_cast<uint64_t>(small) * kAudioUnit;
+                if (small == kSmallFollows) {
+                    call.samples += value;
+                    lastCount_ = value;
+                } else {
+                    call.samples += static_cast<uint64_t>(small) * kAudioUnit;
+                }
                 before = true;
                 break;
             case RecordKind::Repeat:
@@ -206,6 +210,21 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                     case OtherRecord::End:
                         call.kind = ReplayCall::Kind::End;
                         return true;
+                    default:
+                        if (small >= static_cast<uint8_t>(OtherRecord::AudioNearFirst) &&
+                            small <= static_cast<uint8_t>(OtherRecord::AudioNearLast)) {
+                            const int64_t count =
+                                static_cast<int64_t>(lastCount_) + small - kAudioNearZero;
+                            // The check does not play repeats out, so only play
+                            // knows the true count.
+                            if (count < 0 && !checking_)
+                                return fault(at, "a sound count below nothing", error);
+                            lastCount_ = count < 0 ? 0 : static_cast<uint64_t>(count);
+                            call.samples += lastCount_;
+                            before = true;
+                            continue;
+                        }
+                        break;
                 }
                 return fault(
                     at,
@@ -250,6 +269,7 @@ bool ReplayReader::next(ReplayCall& call, std::string& error) {
 
 bool ReplayReader::check(std::string& error) {
     error.clear();
+    checking_ = true;
     bool ok = true;
     for (;;) {
         if (ended_) {
@@ -276,11 +296,13 @@ bool ReplayReader::check(std::string& error) {
         lastGroupEnd_ = pos_;
         if (call.kind == ReplayCall::Kind::End) ended_ = true;
     }
-    pos_ = groupStart_ = lastGroupStart_ = lastGroupEnd_ = recordsStart_;
+    pos_ = lastGroupStart_ = lastGroupEnd_ = recordsStart_;
     repeatsLeft_ = 0;
     ended_ = false;
     lastTicks_ = 0;
+    lastCount_ = 0;
     lastStick_ = JoystickReading{};
+    checking_ = false;
     return ok;
 }
 

@@ -67,14 +67,13 @@ private:
 
     // The state of play through the records.
     size_t pos_ = 0;
-    size_t groupStart_ = 0;
     size_t lastGroupStart_ = 0;
     size_t lastGroupEnd_ = 0;  // == start: no group yet
     uint64_t repeatsLeft_ = 0;
-    size_t repeatPos_ = 0;
     bool ended_ = false;
+    bool checking_ = false;
     uint32_t lastTicks_ = 0;
-    uint32_t repeatLastTicks_ = 0;  // the tick base at the start of the repeated group
+    uint64_t lastCount_ = 0;  // of the last Audio record with a count
     JoystickReading lastStick_{};
 };
 

@@ -55,7 +55,8 @@ void feedSpeaker(int16_t* samples, int count) { speakerQueue.pop(samples, count)
 // hostile file cannot keep the replay making samples for ever.
 constexpr uint64_t kSoundSlackSamples = 60ull * kAudioRate;
 uint64_t samplesInTicks(uint32_t ticks) {
-    return static_cast<uint64_t>(ticks) * 65536ull * kAudioRate / 1193182ull;
+    return static_cast<uint64_t>(ticks) * static_cast<uint64_t>(kTimerCountsPerTick) * kAudioRate /
+           static_cast<uint64_t>(kTimerHertz);
 }
 
 constexpr size_t kRenderChunk = 4096;

@@ -42,10 +42,10 @@ bool Presenter::open(bool fullscreen, int scale) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * kPictureWidth, scale * kPictureWidth * 3 / 4, flags);
+                               scale * kScreenWidth, scale * kScreenWidth * 3 / 4, flags);
     if (window_ == nullptr) return false;
     setWindowIcon(window_);
-    SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureWidth * 3 / 4);
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenWidth * 3 / 4);
 
     // Sharp pixels: nearest-neighbour scaling for the texture made below.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -89,7 +89,7 @@ bool Presenter::openRenderer() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     }
     if (texture_ == nullptr) return false;
     SDL_RendererInfo info;
@@ -137,7 +137,7 @@ void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
 }
 
 bool Presenter::pictureChanged() const {
-    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kPicturePixels) != 0 ||
+    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
            std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
 }
 
@@ -159,7 +159,7 @@ void Presenter::presentIfDue(WallClock::time_point now) {
             const bool samePalette =
                 uploaded_ && std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) == 0;
             spans_ = samePalette ? changedRows(shownPage_.data(), page0_)
-                                 : std::vector<RowSpan>{RowSpan{0, kPictureHeight - 1}};
+                                 : std::vector<RowSpan>{RowSpan{0, kScreenHeight - 1}};
         }
         remember();
         if (onSurface_) {
@@ -182,7 +182,7 @@ void Presenter::presentIfDue(WallClock::time_point now) {
 }
 
 void Presenter::remember() {
-    std::memcpy(shownPage_.data(), page0_, kPicturePixels);
+    std::memcpy(shownPage_.data(), page0_, kScreenPixels);
     std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
 }
 
@@ -196,10 +196,10 @@ void Presenter::upload() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kPictureHeight; ++y) {
+    for (int y = 0; y < kScreenHeight; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* from = shownPage_.data() + y * kPictureWidth;
-        for (int x = 0; x < kPictureWidth; ++x) row[x] = colour[from[x]];
+        const uint8_t* from = shownPage_.data() + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = colour[from[x]];
     }
     SDL_UnlockTexture(texture_);
     uploaded_ = true;
@@ -237,7 +237,7 @@ void Presenter::drawOnSurface(bool changed) {
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
-    if (whole) spans_.assign(1, RowSpan{0, kPictureHeight - 1});
+    if (whole) spans_.assign(1, RowSpan{0, kScreenHeight - 1});
     const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
     rects_.clear();
     if (drawPicture) {

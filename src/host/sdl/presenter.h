@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/host.h"
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
 
 namespace vork::sdl {
-
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kPicturePixels = kPictureWidth * kPictureHeight;
-constexpr int kPaletteBytes = 256 * 3;
 
 // Where the 320 x 200 picture goes in a window of the given size in pixels:
 // the largest centred 4:3 rectangle.
@@ -93,7 +89,7 @@ private:
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
     // What the texture holds, to skip the upload while nothing changes.
-    std::array<uint8_t, kPicturePixels> shownPage_{};
+    std::array<uint8_t, kScreenPixels> shownPage_{};
     std::array<uint8_t, kPaletteBytes> shownPalette_{};
     bool uploaded_ = false;
     bool pending_ = true;   // the game ran: the picture may differ from what is shown

@@ -14,11 +14,11 @@ ScaleMap scaleMap(int width, int height) {
     map.row.resize(static_cast<size_t>(height));
     for (int x = 0; x < width; ++x) {
         map.column[static_cast<size_t>(x)] =
-            static_cast<uint16_t>(sourceIndex(x, width, kPictureWidth));
+            static_cast<uint16_t>(sourceIndex(x, width, kScreenWidth));
     }
     for (int y = 0; y < height; ++y) {
         map.row[static_cast<size_t>(y)] =
-            static_cast<uint16_t>(sourceIndex(y, height, kPictureHeight));
+            static_cast<uint16_t>(sourceIndex(y, height, kScreenHeight));
     }
     return map;
 }
@@ -49,7 +49,7 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
             std::memcpy(out, built, rowBytes);
             continue;
         }
-        const uint8_t* source = page + from * kPictureWidth;
+        const uint8_t* source = page + from * kScreenWidth;
         for (size_t outX = 0; outX < width; ++outX) out[outX] = colours[source[map.column[outX]]];
         built = out;
         builtFrom = from;
@@ -58,9 +58,9 @@ void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMa
 
 std::vector<RowSpan> changedRows(const uint8_t* before, const uint8_t* after, int mergeGap) {
     std::vector<RowSpan> spans;
-    for (int row = 0; row < kPictureHeight; ++row) {
-        const size_t at = static_cast<size_t>(row) * kPictureWidth;
-        if (std::memcmp(before + at, after + at, kPictureWidth) == 0) continue;
+    for (int row = 0; row < kScreenHeight; ++row) {
+        const size_t at = static_cast<size_t>(row) * kScreenWidth;
+        if (std::memcmp(before + at, after + at, kScreenWidth) == 0) continue;
         if (!spans.empty() && row - spans.back().last <= mergeGap) {
             spans.back().last = row;
         } else {

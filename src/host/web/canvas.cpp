@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "host/host.h"
 #include "host/vga_colour.h"
 
 namespace vork {
@@ -20,7 +21,7 @@ constexpr std::array<uint8_t, 256> kLevels = [] {
 // Presenting runs in the browser"s animation frames, which only come while
 // the game sleeps in a wait: page 0 always holds a finished picture then, and
 // it is drawn at most once per display refresh.
-EM_JS(int, webScreenOpen, (), {
+EM_JS(int, webScreenOpen, (int width, int height), {
     var canvas = Module.canvas || document.getElementById("screen");
     if (!canvas || !canvas.getContext) return 0;
     var context = null;
@@ -30,11 +31,11 @@ EM_JS(int, webScreenOpen, (), {
         context = null;
     }
     if (!context) return 0;
-    canvas.width = 320;
-    canvas.height = 200;
+    canvas.width = width;
+    canvas.height = height;
     context.fillStyle = "#000";
-    context.fillRect(0, 0, 320, 200);
-    var image = context.createImageData(320, 200);
+    context.fillRect(0, 0, width, height);
+    var image = context.createImageData(width, height);
     var screen = {
         canvas : canvas,
         context : context,
@@ -64,7 +65,7 @@ EM_JS(int, webScreenOpen, (), {
         var page = screen.page;
         var pixels = screen.pixels;
         var colours = screen.colours;
-        for (var i = 0; i < 64000; i++) pixels[i] = colours[HEAPU8[page + i]];
+        for (var i = 0; i < pixels.length; i++) pixels[i] = colours[HEAPU8[page + i]];
         screen.context.putImageData(screen.image, 0, 0);
         screen.presented++;
     };
@@ -111,7 +112,7 @@ EM_JS(void, webToggleFullscreen, (), {
 
 }  // namespace
 
-bool openCanvas() { return webScreenOpen() != 0; }
+bool openCanvas() { return webScreenOpen(kScreenWidth, kScreenHeight) != 0; }
 void closeCanvas() { webScreenClose(1); }
 void stopCanvas() { webScreenClose(0); }
 void attachCanvas(const uint8_t* page0, const uint8_t* palette) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "host/host.h"
 #include "host/web/web_clock.h"
 
 namespace vork {
@@ -39,20 +40,21 @@ int16_t* render(int count) {
 // click. The samples go to the worklet in blocks, keeping its queue at
 // `depth` samples: the tone clock's step plus the queue is the delay from a
 // sound's request to the loudspeaker. Where there is no worklet, a
-// ScriptProcessor pulls them instead, a buffer at a time.
-EM_JS(int, webAudioOpen, (), {
+// ScriptProcessor pulls them instead, a buffer at a time. Either plays at
+// the game's own rate: no resampling.
+EM_JS(int, webAudioOpen, (int rate), {
     var context = Module.vorkAudioContext;
     if (!context) {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return 0;
         try {
-            context = new Context({sampleRate : 44100});
+            context = new Context({sampleRate : rate});
         } catch (e) {
             return 0;
         }
         Module.vorkAudioContext = context;
     }
-    if (context.sampleRate != 44100) {
+    if (context.sampleRate != rate) {
         context.close();
         return 0;
     }
@@ -145,7 +147,7 @@ bool startSpeaker(AudioRenderer r, double nowMs) {
     renderer = r;
     originMs = nowMs;
     rendered = 0;
-    return webAudioOpen() != 0;
+    return webAudioOpen(kAudioRate) != 0;
 }
 
 void keepSpeakerUp(double nowMs) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The path from X key events to the replay file: a session played in the
+# real window under Xvfb with xdotool is recorded, then played again headless
+# and in the window; both give the session report the window gave.
+#
+#   window_record_test.sh VORK DATA
+set -euo pipefail
+vork=$1
+data=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+here=$(dirname "$0")
+VORK=$vork DATA=$data "$here/window-round.sh" "$dir/w.vrp" "$dir/window.out"
+grep -q "highest score" "$dir/window.out" || { echo "the window run gave no report"; exit 1; }
+
+"$vork" --headless --data "$data" --replay "$dir/w.vrp" >"$dir/headless.out"
+diff -u "$dir/window.out" "$dir/headless.out"
+
+# In the window, at the recorded pace; keys pressed meanwhile are not the game's.
+# shellcheck source=../window/x_session.sh
+source "$here/../window/x_session.sh"
+trap 'x_session_end; rm -rf "$dir"' EXIT
+x_session_start
+SDL_AUDIODRIVER=dummy VORK=$vork x_game_start --data "$data" --replay "$dir/w.vrp"
+x_game_window
+started=$(date +%s%N)
+x_press Escape
+x_press Return
+x_game_wait 60
+took=$(( ($(date +%s%N) - started) / 1000000 ))
+[[ $x_game_status == 0 ]] || { echo "the window replay ended with $x_game_status"; cat "$x_dir/stderr"; exit 1; }
+diff -u "$dir/window.out" "$x_dir/stdout"
+# The session lasted about 16 s; the replay keeps its pace.
+(( took > 8000 )) || { echo "the window replay took only $took ms"; exit 1; }
+echo "window replay: $took ms"
