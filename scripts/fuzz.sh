@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the screen image reader with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, starting from the seed corpus (edge cases and
-# the game's six pictures). Fails on the first crash, leak, timeout or wrong
+# Fuzzes the screen image reader, then the replay file reader and the host
+# that plays it, with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, starting from the seed corpora (edge cases and
+# the game's six pictures; the stored runs of tests/replays). Fails on the first crash, leak, timeout or wrong
 # result; the input that caused it is left in <build>/fuzz-artifacts.
 #
-#   scripts/fuzz.sh [SECONDS [LIBFUZZER OPTIONS...]]     SECONDS default 60
+#   scripts/fuzz.sh [SECONDS [LIBFUZZER OPTIONS...]]     SECONDS for each, default 60
 #
 # for example scripts/fuzz.sh 600 -fork=4 to fuzz ten minutes on four cores.
 # VORK_FUZZ_BUILD names the build directory (default build-fuzz). The corpus
@@ -17,7 +18,7 @@ build=${VORK_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DVORK_BUILD_TESTS=OFF -DVORK_BUILD_FUZZ=ON -DVORK_SANITIZE=address,undefined >/dev/null
-cmake --build "$build" --target vork_fuzz_pcx vork_fuzz_corpus vork_assets -j"$(nproc)"
+cmake --build "$build" --target vork_fuzz_pcx vork_fuzz_replay vork_fuzz_corpus vork_assets -j"$(nproc)"
 
 seeds=$build/fuzz-seeds
 corpus=$build/fuzz-corpus
@@ -31,3 +32,13 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "$build/fuzz/vork_fuzz_pcx" -max_total_time="$seconds" -timeout=2 -max_len=70000 \
     -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$@" "$corpus" "$seeds"
+
+# The replay reader: the stored runs as seeds. One input plays at most a
+# stand-in run of 2000 ticks, well under a second.
+replay_seeds=$build/fuzz-replay-seeds
+replay_corpus=$build/fuzz-replay-corpus
+mkdir -p "$replay_seeds" "$replay_corpus"
+cp tests/replays/*.vrp "$replay_seeds/"
+"$build/fuzz/vork_fuzz_replay" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
+    -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$artifacts/replay-" \
+    "$@" "$replay_corpus" "$replay_seeds" 2>&1 | grep -v '^vork: '

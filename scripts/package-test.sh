@@ -81,6 +81,14 @@ grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/$appstream
   fail "the AppStream metadata does not name release $version"
 changelog_version=$(zcat "$unpacked/usr/share/doc/vork/changelog.gz" | sed -n '1s/^vork (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] || fail "the changelog's version is $changelog_version"
+# The release's date in the metainfo (and the manual page) is the top
+# changelog entry's day.
+release_date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
+  "$unpacked/usr/share/metainfo/$appstream_id.metainfo.xml")
+changelog_date=$(date -u -d "$(zcat "$unpacked/usr/share/doc/vork/changelog.gz" |
+  sed -n 's/^ -- .*>  //p' | head -1)" +%F)
+[ "$release_date" = "$changelog_date" ] ||
+  fail "the release date $release_date is not the changelog's $changelog_date"
 
 # --- installed with apt ---------------------------------------------------------
 if [ "$(id -u)" -ne 0 ]; then

@@ -3,7 +3,9 @@
 // on the text screen; the command word comes from the address
 // (index.html?word=ZOTH); the line under the screen says what is going on.
 // index.html?autostart starts the game without waiting (tests, kiosks): its
-// sound then comes on with the first key or click.
+// sound then comes on with the first key or click. The session is recorded
+// as it is played; the button under the screen downloads the recording so
+// far, for `vork --replay`.
 'use strict';
 
 var Module = (function () {
@@ -197,3 +199,22 @@ var Module = (function () {
     },
   });
 })();
+
+document.getElementById('download').addEventListener('click', function (event) {
+  // The keys after this click are the game's, not the button's.
+  event.currentTarget.blur();
+  var bytes;
+  try {
+    bytes = Module.FS.readFile('/session.vrp');
+  } catch (e) {
+    document.getElementById('status').textContent = 'There is no recording yet.';
+    return;
+  }
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = 'vork-session.vrp';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+});

@@ -5,11 +5,21 @@
 #include <memory>
 #include <string>
 
+#include "app/replay_setup.h"
 #include "host/host.h"
+#include "host/replay/recording_host.h"
 #include "host/web/web_host.h"
 #include "shell/program.h"
 
+#ifndef VORK_VERSION
+#define VORK_VERSION "0"
+#endif
+
 namespace {
+
+// Where the session is recorded as it is played; the page offers the file
+// for download (page.js).
+constexpr const char* kRecordingPath = "/session.vrp";
 
 // The page says the game has stopped, and why, below the screen.
 EM_JS(void, webGameEnded, (int exitCode), {
@@ -27,7 +37,17 @@ int main(int argc, char** argv) {
     setup.commandWord = argc > 1 ? argv[1] : "";
 
     std::unique_ptr<Host> backEnd = makeWebHost();
-    const int exitCode = runGame(*backEnd, setup);
+    // Every session is recorded in the page's memory, so that it can be
+    // downloaded and played again (vork --replay) at any moment.
+    setUpGame(setup);
+    std::string error;
+    std::unique_ptr<Host> recording =
+        makeRecordingHost(*backEnd, kRecordingPath,
+                          makeReplayHeader(VORK_VERSION, setup.commandWord, "browser", 0), error);
+    if (!recording) emscripten_log(EM_LOG_WARN, "vork: %s", error.c_str());
+    const int exitCode = runGame(recording ? *recording : *backEnd, setup);
+    if (recording) finishRecording(*recording);
+    recording.reset();
     backEnd.reset();
     webGameEnded(exitCode);
     return exitCode;

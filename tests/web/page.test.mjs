@@ -13,7 +13,8 @@
 // VORK_WEB_PLANT (a fault planted in the served page, see page_tools.mjs).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
@@ -643,6 +644,26 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }
     await waitFor('the end', async () => (await statusText(page)).includes('ended'), 5000);
     assert.equal(await consoleText(page), refs.report);
     assert.equal(await statusText(page), 'The game has ended. Reload the page to play again.');
+  });
+
+  await step('the session downloads as a recording that replays to the same report', async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#download'),
+    ]);
+    const dir = mkdtempSync(join(tmpdir(), 'vork-recording-'));
+    try {
+      const file = join(dir, 'session.vrp');
+      await download.saveAs(file);
+      assert.equal(download.suggestedFilename(), 'vork-session.vrp');
+      const replay = spawnSync(binary, ['--headless', '--data', data, '--replay', file],
+                               { encoding: 'utf8' });
+      assert.equal(replay.status, 0, replay.stderr);
+      assert.equal(replay.stdout, refs.report);
+      assert.equal(replay.stdout, await consoleText(page));
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   await step('the game has stopped: no canvas, no audio, keys do nothing', async () => {
