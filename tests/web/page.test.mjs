@@ -337,12 +337,13 @@ async function shotHeard(page, fire) {
     page: heard.leftAt - requested,
     device: heardAt(after.stamps, after.rate, heard.startFrame) - heard.leftAt,
     starved: after.starved - before.starved,
+    dropped: heard.dropped,
   };
 }
 
 function describeShot(shot) {
   return `game ${shot.game.toFixed(1)} ms + page ${shot.page.toFixed(1)} ms + ` +
-         `output ${shot.device.toFixed(1)} ms`;
+         `output ${shot.device.toFixed(1)} ms` + (shot.dropped ? `, ${shot.dropped} quanta dropped` : '');
 }
 
 function checkShot(shot, label, { timed = true } = {}) {

@@ -289,7 +289,7 @@ export function enlarge(picture, width, height) {
 // --- what the tap heard ---------------------------------------------------
 
 // The tones of one effect as the tap recorded them from frame `from` on:
-// where the sound begins, and for each step-long stretch after it (cut
+// where the sound begins, and for each stretch after it (cut
 // `unitsEach` tone-clock steps apart) its pitch from the spacing of its
 // zero crossings, or 0 where it is silent.
 export const TONE_STEP_S = 16383 / 1193182;
@@ -299,11 +299,23 @@ export function tonesHeard(quanta, sampleRate, from, count, unitsEach) {
   if (first < 0) return null;
   const start = quanta[first].frame;
   const length = Math.ceil((count + 1) * unitsEach * TONE_STEP_S * sampleRate) + 128;
+  // The sound as the game made it: the quanta that the speaker's queue ran
+  // short of (silence, on a busy machine) are left out, so that the tones
+  // keep their places; `dropped` counts them.
   const signal = new Float32Array(length);
-  for (const q of quanta) {
-    if (q.frame < start || q.frame >= start + length) continue;
-    signal.set(q.samples.subarray(0, Math.min(q.samples.length, length - (q.frame - start))),
-               q.frame - start);
+  let at = 0;
+  let dropped = 0;
+  let next = start;
+  for (let i = first; i < quanta.length && at < length; i++) {
+    const q = quanta[i];
+    if (q.frame < next) continue;
+    const gap = q.frame - next;
+    if (gap > 0.1 * sampleRate) break;
+    dropped += gap / q.samples.length;
+    const n = Math.min(q.samples.length, length - at);
+    signal.set(q.samples.subarray(0, n), at);
+    at += n;
+    next = q.frame + q.samples.length;
   }
   let onset = 0;
   while (onset < length && Math.abs(signal[onset]) <= 0.01) onset++;
@@ -331,7 +343,7 @@ export function tonesHeard(quanta, sampleRate, from, count, unitsEach) {
     const halfPeriod = spacings[Math.floor(spacings.length / 2)];
     pitches.push(sampleRate / (2 * halfPeriod));
   }
-  return { startFrame: start + onset, leftAt: quanta[first].arrived, pitches };
+  return { startFrame: start + onset, leftAt: quanta[first].arrived, pitches, dropped };
 }
 
 // The moment (performance.now()) that the sample at `frame` left the

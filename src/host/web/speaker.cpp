@@ -39,7 +39,9 @@ int16_t* render(int count) {
 // failing that, the context is made here and starts at the first key or
 // click. The samples go to the worklet in blocks, keeping its queue at
 // `depth` samples: the tone clock's step plus the queue is the delay from a
-// sound's request to the loudspeaker. Where there is no worklet, a
+// sound's request to the page's output. The browser takes a few quanta at a
+// time (every 10 ms in Chromium), so a shorter queue runs dry whenever the
+// page's thread is busy for a moment. Where there is no worklet, a
 // ScriptProcessor pulls them instead, a buffer at a time. Either plays at
 // the game's own rate: no resampling.
 EM_JS(int, webAudioOpen, (int rate), {
@@ -58,7 +60,7 @@ EM_JS(int, webAudioOpen, (int rate), {
         context.close();
         return 0;
     }
-    var audio = {context : context, node : null, sent : 0, played : 0, starved : 0, depth : 768};
+    var audio = {context : context, node : null, sent : 0, played : 0, starved : 0, depth : 1024};
     function samplesAt(at, count, into, offset) {
         for (var i = 0; i < count; i++) into[offset + i] = HEAP16[at + i] / 32768;
     }
