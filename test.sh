@@ -27,6 +27,7 @@ about[layers]="the layer rule: which folder of src/ may include which"
 about[soak]="a short soak: random play checked after every frame"
 about[package]="the Debian package: built, lintian, installed with apt, run, removed"
 about[web]="the game in a browser page in headless Chromium, against the desktop run"
+about[windows]="vork.exe cross-built with MinGW-w64, under Wine: unit tests, headless runs against Linux, sound, window (build-windows)"
 about[asan]="the suite and a soak under AddressSanitizer and UBSan (build-asan)"
 about[tsan]="the sound and SDL tests under ThreadSanitizer (build-tsan)"
 about[fuzz]="a minute of fuzzing the image reader (build-fuzz)"
@@ -38,7 +39,7 @@ about[bench]="the benchmark table: measured, not judged"
 # build, so it runs while the sanitizer and fuzz builds use folders of their
 # own (the package stage installs with apt, as web-test.sh may, so it runs
 # before); the benchmarks measure speed, so they run alone at the end.
-full_run=(deps format build ctest layers soak package "web&" asan tsan fuzz wait bench)
+full_run=(deps format build ctest layers soak package windows "web&" asan tsan fuzz wait bench)
 quick_run=(build ctest)
 
 configure_test_build() {
@@ -61,6 +62,11 @@ stage_package() { scripts/package-test.sh; }
 stage_web() {
     configure_test_build
     VORK_NATIVE_BUILD=$build scripts/web-test.sh
+}
+# The headless runs of vork.exe are compared with the test build's program.
+stage_windows() {
+    configure_test_build
+    VORK_LINUX_BUILD=$build scripts/windows-test.sh
 }
 stage_asan() { scripts/sanitizers.sh asan; }
 stage_tsan() { scripts/sanitizers.sh tsan; }

@@ -20,6 +20,7 @@ wanted=("$@")
 export VORK_CHECK_STATE=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # No window, no sound card: the SDL tests run on SDL's own dummy drivers.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

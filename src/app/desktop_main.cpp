@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/data_directory.h"
+#include "app/platform.h"
 #include "app/replay_setup.h"
 #include "app/standard_streams.h"
+#include "host/file_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/png_snapshot.h"
 #include "host/headless/wav_writer.h"
@@ -16,15 +18,11 @@
 #include "host/quit_signals.h"
 #include "host/replay/recording_host.h"
 #include "host/replay/replaying_host.h"
-#include "host/sdl/sdl_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
 #ifndef VORK_VERSION
 #define VORK_VERSION "0"
-#endif
-#ifndef VORK_INSTALL_DATA_DIR
-#define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
 #endif
 
 int main(int argc, char** argv) {
@@ -37,9 +35,15 @@ int main(int argc, char** argv) {
     ignoreBrokenPipes();
     const QuitSignals quitSignals;
 
+    const std::vector<std::string> words = programArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& word : words) args.push_back(word.c_str());
+    args.push_back(nullptr);
+    const char* programName = words.empty() ? "vork" : words.front().c_str();
+
     PortOptions options;
     std::string error;
-    switch (parseCommandLine(argc, argv, options, error)) {
+    switch (parseCommandLine(static_cast<int>(words.size()), args.data(), options, error)) {
         case CommandLineResult::Help:
             std::fputs(usageText(), stdout);
             return 0;
@@ -54,9 +58,9 @@ int main(int argc, char** argv) {
     }
 
     GameSetup setup;
-    setup.dataDir = options.dataDir.empty() ? defaultDataDirectory(argv[0], VORK_INSTALL_DATA_DIR)
-                                            : std::filesystem::path(options.dataDir);
-    setup.driveC = options.driveCDir;
+    setup.dataDir =
+        options.dataDir.empty() ? programDataDirectory(programName) : pathFromUtf8(options.dataDir);
+    setup.driveC = pathFromUtf8(options.driveCDir);
     setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     // A replay plays the command word it was recorded with, on pictures
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         HeadlessOptions headless;
         headless.scriptPath = options.scriptPath;
-        headless.snapDir = options.snapDir;
+        headless.snapDir = pathFromUtf8(options.snapDir);
         headless.maxTicks = options.maxTicks;
         headless.checkSnapDir = options.snapDirGiven;
         if (options.replayPath.empty()) {
@@ -99,10 +103,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else {
-        SdlOptions sdl;
-        sdl.fullscreen = options.fullscreen;
-        sdl.scale = options.scale;
-        backEnd = makeSdlHost(sdl);
+        backEnd = makeWindowHost(options);
     }
 
     // The replay's sound and pictures, when headless, are written here.
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
             }
             sinks.samples = [&wav](const int16_t* s, size_t n) { wav.append(s, n); };
         }
-        const std::filesystem::path snapDir = options.snapDir;
+        const std::filesystem::path snapDir = pathFromUtf8(options.snapDir);
         sinks.snapTicks = options.snapAt;
         sinks.snapshot = [snapDir, &snapshotsLost](uint32_t tick, const uint8_t* page0,
                                                    const uint8_t* palette) {
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
             std::string why;
             if (!writePngSnapshot(file, page0, palette, why)) {
                 snapshotsLost = true;
-                std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
-                             why.c_str());
+                std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n",
+                             utf8Name(file).c_str(), why.c_str());
             }
         };
         sinks.playSound = !options.headless;

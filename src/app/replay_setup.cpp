@@ -8,6 +8,7 @@
 
 #include "display/picture_files.h"
 #include "host/dos_files.h"
+#include "host/file_paths.h"
 
 namespace vork {
 
@@ -60,7 +61,7 @@ ReplayHeader makeReplayHeader(const std::string& version, const std::string& com
 }
 
 bool loadReplay(const std::string& path, ReplayReader& reader, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot read the replay file " + path + ": " + std::strerror(errno);
         return false;

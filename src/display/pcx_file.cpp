@@ -17,6 +17,7 @@
 
 #include "display/display.h"
 #include "host/dos_files.h"
+#include "host/file_paths.h"
 
 namespace vork {
 
@@ -193,7 +194,7 @@ PcxStatus showPcxFile(const char* fileName, int16_t keepPalette) {
     const std::optional<std::filesystem::path> path = regularFile(fileName);
     if (!path) return kPcxCannotOpen;
     OpenFile open;
-    open.file = std::fopen(path->c_str(), "rb");
+    open.file = openFile(*path, "rb");
     if (open.file == nullptr) return kPcxCannotOpen;
     // Large reads from the system: a long file costs few calls.
     std::setvbuf(open.file, nullptr, _IOFBF, kSystemReadSize);

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "host/file_paths.h"
+
 namespace vork {
 
 namespace {
@@ -29,13 +31,14 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dir,
     if (ec) return std::nullopt;
     std::vector<std::string> matches;
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        // UTF-8 whatever the platform: a name never fails to convert.
+        const std::string name = utf8Name(it->path().filename());
         if (name == component) return it->path();
         if (sameIgnoringCase(name, component)) matches.push_back(name);
     }
     if (matches.empty()) return std::nullopt;
     std::sort(matches.begin(), matches.end());
-    return dir / matches.front();
+    return dir / pathFromUtf8(matches.front());
 }
 
 std::vector<std::string_view> splitBackslashes(std::string_view s) {

@@ -1,5 +1,6 @@
 // The ways a person stops the program from outside: SIGINT, SIGTERM and
-// SIGHUP (the terminal closed). While a QuitSignals is alive, such a signal
+// SIGHUP (the terminal closed); on Windows Ctrl+C, Ctrl+Break and the
+// console closing. While a QuitSignals is alive, such a signal
 // only raises a flag; the next wait or poll sees it and takes the quit path.
 #pragma once
 
@@ -20,6 +21,9 @@ public:
     // A descriptor that becomes readable when a signal has come, for a back
     // end that sleeps in a system call of its own; -1 when there is none.
     static int wakeFd();
+    // The same on Windows: an event handle that is set when a request has
+    // come; null elsewhere.
+    static void* wakeEvent();
 };
 
 }  // namespace vork

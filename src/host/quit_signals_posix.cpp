@@ -71,4 +71,6 @@ bool QuitSignals::raised() { return signalled.load(); }
 
 int QuitSignals::wakeFd() { return wakeRead; }
 
+void* QuitSignals::wakeEvent() { return nullptr; }
+
 }  // namespace vork

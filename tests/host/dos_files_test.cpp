@@ -23,6 +23,8 @@ protected:
         fs::create_directories(drive.path() / "OTHER");
         test::writeTextFile(drive.path() / "OTHER" / "x.bin", "x");
         test::writeTextFile(drive.path() / "root.txt", "r");
+        // Windows folds case: there both.txt and BOTH.TXT are one file.
+        foldsCase = fs::equivalent(data / "both.txt", data / "BOTH.TXT");
         saved = dosDirectories();
         setDosDirectories({data, drive.path()});
     }
@@ -30,6 +32,7 @@ protected:
 
     test::TempDir drive;
     fs::path data;
+    bool foldsCase = false;
     DosDirectories saved;
 };
 
@@ -41,15 +44,16 @@ TEST_F(DosFilesTest, RemembersTheDirectories) {
 TEST_F(DosFilesTest, FindsNamesWhateverTheirCase) {
     const struct {
         const char* dosName;
-        const char* hostFile;  // under the drive
+        const char* hostFile;       // under the drive
+        bool twoSpellings = false;  // needs a file system that keeps case apart
     } cases[] = {
         {"vork_vol.000", "vork/vork_vol.000"},
         {"VORK_VOL.000", "vork/vork_vol.000"},
         {"vork_vol.001", "vork/VORK_VOL.001"},
         {"vOrK_vOl.002", "vork/Vork_Vol.002"},
-        {"both.txt", "vork/both.txt"},  // the exact spelling wins
-        {"BOTH.TXT", "vork/BOTH.TXT"},
-        {"Both.Txt", "vork/BOTH.TXT"},  // else the first in name order
+        {"both.txt", "vork/both.txt", true},  // the exact spelling wins
+        {"BOTH.TXT", "vork/BOTH.TXT", true},
+        {"Both.Txt", "vork/BOTH.TXT", true},  // else the first in name order
         {"c:\\vork\\vork_vol.000", "vork/vork_vol.000"},
         {"C:\\VORK\\VORK_VOL.001", "vork/VORK_VOL.001"},
         {"c:\\root.txt", "root.txt"},
@@ -60,6 +64,7 @@ TEST_F(DosFilesTest, FindsNamesWhateverTheirCase) {
         {"c:\\vork\\sub\\deeper\\deep.dat", "vork/Sub/Deeper/deep.dat"},
     };
     for (const auto& c : cases) {
+        if (c.twoSpellings && foldsCase) continue;
         const std::optional<fs::path> found = resolveDosName(c.dosName);
         ASSERT_TRUE(found.has_value()) << c.dosName;
         EXPECT_EQ(*found, drive.path() / c.hostFile) << c.dosName;

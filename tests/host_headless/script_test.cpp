@@ -15,7 +15,10 @@ Script parseWhole(const std::string& text) {
     return script;
 }
 
-std::vector<ScriptLine> parseOk(const std::string& text) { return parseWhole(text).lines; }
+std::vector<ScriptLine> parseOk(const std::string& text) {
+    const Script script = parseWhole(text);
+    return std::vector<ScriptLine>(script.lines.begin(), script.lines.end());
+}
 
 std::string parseError(const std::string& text) {
     Script script;
@@ -41,7 +44,7 @@ TEST(Script, ReadsEveryKindOfLine) {
         "11 joy buttons 3\n"
         "12 joy detach\n"
         "200.25 quit\n");
-    const std::vector<ScriptLine>& lines = script.lines;
+    const auto& lines = script.lines;
     ASSERT_EQ(lines.size(), 8u);
 
     EXPECT_EQ(lines[0].action, ScriptAction::JoyAttach);

@@ -228,7 +228,7 @@ protected:
 };
 
 TEST_F(SurfacePresenter, DummyDriverTakesTheSurfacePathWithoutARenderer) {
-    ASSERT_TRUE(presenter.open(false, 3));
+    ASSERT_TRUE(presenter.open(sdl::WindowOptions{}));
     EXPECT_TRUE(presenter.isOpen());
     EXPECT_TRUE(presenter.drawsOnSurface());
     ASSERT_NE(window(), nullptr);
@@ -266,7 +266,7 @@ TEST(ChangedRows, RunsOfDifferingRowsAndTheOutputRowsTheyCover) {
 }
 
 TEST_F(SurfacePresenter, BarsOnlyOnResizeAndPictureOnlyWhenItChanges) {
-    ASSERT_TRUE(presenter.open(false, 3));
+    ASSERT_TRUE(presenter.open(sdl::WindowOptions{}));
     presenter.attach(page.data(), palette.data());
     SDL_SetWindowSize(window(), 1200, 720);
     present();

@@ -2,7 +2,8 @@
 # Records a short session in the real window under Xvfb, played with
 # xdotool's X key events: the title menu, a round steered with the grey
 # arrow keys, aimed with Shift and fired with Space, left with Esc; then the
-# window is closed. The game's standard output goes to STDOUT.
+# window is closed. The game's standard output goes to STDOUT; the speaker's
+# stream runs on an audio thread.
 #
 #   VORK=... DATA=... tests/replays/window-round.sh OUT.vrp STDOUT
 set -euo pipefail
@@ -11,7 +12,9 @@ out=$1
 source "$(dirname "$0")/../window/x_session.sh"
 trap x_session_end EXIT
 x_session_start
-export SDL_AUDIODRIVER=dummy
+# SDL's disk driver plays the stream on an audio thread at the device's pace,
+# as a sound card does (the dummy driver would have the game thread render it).
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/speaker.raw
 x_game_start --data "$DATA" --record "$out"
 x_game_window
 sleep 7  # the splash, then the title menu

@@ -11,7 +11,9 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb o
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 here=$(dirname "$0")
+recording_started=$(date +%s%N)
 VORK=$vork DATA=$data "$here/window-round.sh" "$dir/w.vrp" "$dir/window.out"
+recorded=$(( ($(date +%s%N) - recording_started) / 1000000 ))
 grep -q "highest score" "$dir/window.out" || { echo "the window run gave no report"; exit 1; }
 
 "$vork" --headless --data "$data" --replay "$dir/w.vrp" >"$dir/headless.out"
@@ -22,7 +24,8 @@ diff -u "$dir/window.out" "$dir/headless.out"
 source "$here/../window/x_session.sh"
 trap 'x_session_end; rm -rf "$dir"' EXIT
 x_session_start
-SDL_AUDIODRIVER=dummy VORK=$vork x_game_start --data "$data" --replay "$dir/w.vrp"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/speaker.raw VORK=$vork \
+    x_game_start --data "$data" --replay "$dir/w.vrp"
 x_game_window
 started=$(date +%s%N)
 x_press Escape
@@ -31,6 +34,12 @@ x_game_wait 60
 took=$(( ($(date +%s%N) - started) / 1000000 ))
 [[ $x_game_status == 0 ]] || { echo "the window replay ended with $x_game_status"; cat "$x_dir/stderr"; exit 1; }
 diff -u "$dir/window.out" "$x_dir/stdout"
-# The session lasted about 16 s; the replay keeps its pace.
-(( took > 8000 )) || { echo "the window replay took only $took ms"; exit 1; }
-echo "window replay: $took ms"
+# The replay keeps the session's pace: neither hurried nor held up by polls
+# that wait for events it does not have. (The recording's time includes
+# starting its X server.)
+(( took * 2 > recorded && took < recorded * 2 )) ||
+    { echo "the window replay took $took ms, the session $recorded ms"; exit 1; }
+# Its sound reached the speaker: the round-over effect after Esc at least.
+heard=$(tr -d '\000' <"$dir/speaker.raw" | wc -c)
+(( heard > 0 )) || { echo "the window replay's speaker stayed silent"; exit 1; }
+echo "window replay: $took ms, the session $recorded ms"

@@ -14,10 +14,15 @@ x_wm_pid=
 x_game_pid=
 x_window=
 
+# What the stopped programs answer is not the caller's result: under `set -e`
+# a failing `wait` here would otherwise become the script's exit code.
 x_session_end() {
-    [[ -n $x_game_pid ]] && kill "$x_game_pid" 2>/dev/null && wait "$x_game_pid" 2>/dev/null
-    [[ -n $x_wm_pid ]] && kill "$x_wm_pid" 2>/dev/null && wait "$x_wm_pid" 2>/dev/null
-    [[ -n $x_xvfb_pid ]] && kill "$x_xvfb_pid" 2>/dev/null && wait "$x_xvfb_pid" 2>/dev/null
+    local pid
+    for pid in "$x_game_pid" "$x_wm_pid" "$x_xvfb_pid"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$x_dir"
     return 0
 }

@@ -1,13 +1,13 @@
 #include "host/headless/headless_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "host/file_paths.h"
 #include "host/headless/png_snapshot.h"
 #include "host/headless/script.h"
 #include "host/headless/virtual_clock.h"
@@ -149,7 +149,7 @@ private:
         // A quit signal that broke into the writing ended the run there: the
         // snapshot was never due.
         if (QuitSignals::raised()) return;
-        std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", file.c_str(),
+        std::fprintf(stderr, "vork: cannot write the snapshot %s: %s\n", utf8Name(file).c_str(),
                      error.c_str());
         ++lostSnapshots_;
     }
@@ -205,11 +205,12 @@ private:
 bool checkSnapDir(const std::filesystem::path& dir, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        error = "bad value '" + dir.string() + "' for --snap-dir (not a directory)";
+        error = "bad value '" + utf8Name(dir) + "' for --snap-dir (not a directory)";
         return false;
     }
-    if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "bad value '" + dir.string() + "' for --snap-dir (" + std::strerror(errno) + ")";
+    std::string why;
+    if (!mayWriteInto(dir, why)) {
+        error = "bad value '" + utf8Name(dir) + "' for --snap-dir (" + why + ")";
         return false;
     }
     return true;
@@ -224,7 +225,13 @@ std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, s
     if (!options.scriptPath.empty() &&
         !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;
-    auto host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
+    std::unique_ptr<ScriptedHost> host;
+    try {
+        host = std::make_unique<ScriptedHost>(options, std::move(script), outcome);
+    } catch (const std::bad_alloc&) {  // the script took what memory there was
+        error = options.scriptPath + ": the script is too long to hold";
+        return nullptr;
+    }
     if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
     return host;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/file_paths.h"
 #include "host/headless/virtual_clock.h"
 #include "host/key_names.h"
 #include "host/quit_signals.h"
@@ -230,12 +231,21 @@ std::string printable(std::string_view bytes) {
 
 namespace {
 
+// Empties a script without making anything new: it may be called when memory
+// has run out.
+void clearScript(Script& script) {
+    script.lines.clear();
+    script.names.clear();
+    script.names.shrink_to_fit();
+    script.linesAfterEnd = 0;
+}
+
 // Takes a script one line at a time, keeping only what the run can reach.
 class ScriptParser {
 public:
     ScriptParser(const std::string& fileName, Script& script, uint64_t endTime)
         : fileName_(fileName), script_(script), endTime_(endTime) {
-        script_ = Script{};
+        clearScript(script_);
     }
 
     uint32_t lineNumber() const { return lineNumber_; }
@@ -276,7 +286,7 @@ public:
 
     bool fail(const std::string& what, std::string& error) {
         error = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
-        script_ = Script{};
+        clearScript(script_);
         return false;
     }
 
@@ -305,8 +315,8 @@ bool parseScript(std::string_view text, const std::string& fileName, Script& scr
 }
 
 bool readScript(const std::string& path, Script& script, std::string& error, uint64_t endTime) {
-    script = Script{};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    clearScript(script);
+    std::FILE* f = openFile(pathFromUtf8(path), "rb");
     if (f == nullptr) {
         if (errno == EINTR && QuitSignals::raised()) return true;
         error = path + ": cannot read the script: " + std::strerror(errno);
@@ -322,7 +332,7 @@ bool readScript(const std::string& path, Script& script, std::string& error, uin
         for (;;) {
             const size_t got = std::fread(buffer, 1, sizeof buffer, f);
             if (QuitSignals::raised()) {  // stop at once; the run quits at its first wait
-                script = Script{};
+                clearScript(script);
                 break;
             }
             for (size_t i = 0; i < got && ok;) {
@@ -344,7 +354,7 @@ bool readScript(const std::string& path, Script& script, std::string& error, uin
             if (got < sizeof buffer) {
                 if (std::ferror(f) != 0) {
                     if (errno == EINTR && QuitSignals::raised()) {
-                        script = Script{};
+                        clearScript(script);
                         break;
                     }
                     error = path + ": cannot read the script: " + std::strerror(errno);
@@ -358,7 +368,7 @@ bool readScript(const std::string& path, Script& script, std::string& error, uin
     } catch (const std::bad_alloc&) {
         error =
             path + ":" + std::to_string(parser.lineNumber()) + ": the script is too long to hold";
-        script = Script{};
+        clearScript(script);
         ok = false;
     }
     std::fclose(f);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,10 @@ struct ScriptLine {
 };
 
 struct Script {
-    std::vector<ScriptLine> lines;  // the lines the run can reach, in file order
-    std::string names;              // the snap names, one after another
+    // The lines the run can reach, in file order; a deque grows a block at a
+    // time, with no copy of them all and no spare half.
+    std::deque<ScriptLine> lines;
+    std::string names;  // the snap names, one after another
     // Lines the run can never reach (after a quit line, or later than the
     // run's end): checked and counted, not kept.
     uint64_t linesAfterEnd = 0;

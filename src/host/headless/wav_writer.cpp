@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/file_paths.h"
 #include "host/host.h"
 
 namespace vork {
@@ -47,7 +48,7 @@ WavWriter::~WavWriter() { finish(); }
 
 bool WavWriter::open(const std::string& path, std::string& error) {
     finish();
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openFile(pathFromUtf8(path), "wb");
     if (file_ == nullptr) {
         error = "cannot write the audio file " + path + ": " + std::strerror(errno);
         return false;

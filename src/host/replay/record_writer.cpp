@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/file_paths.h"
 #include "host/replay/leb128.h"
 
 namespace vork {
@@ -18,7 +19,7 @@ constexpr size_t kFlushBytes = 64 * 1024;
 RecordWriter::~RecordWriter() { finish(); }
 
 bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openFile(pathFromUtf8(path), "wb");
     if (file_ == nullptr) {
         error = "cannot create the replay file " + path + ": " + std::strerror(errno);
         return false;

@@ -133,7 +133,20 @@ public:
     void poll() override {
         if (outside_) throw QuitRequest{};
         const ReplayCall call = expect(ReplayCall::Kind::Poll);
-        played(call, [&] { inner_.poll(); });
+        if (!sinks_.playSound) {
+            played(call, [&] { inner_.poll(); });
+            return;
+        }
+        // In the window a poll ends on the player's next event, which a
+        // replay does not have: the polls keep the pace of the recorded
+        // sound instead, which ran at the speed of the session's clock.
+        played(call, [&] {
+            const uint64_t heard = soundMade_ + call.samples;
+            const auto due = static_cast<uint32_t>(audioStartTick_ +
+                                                   heard * 1193182ull / (65536ull * kAudioRate));
+            const uint32_t now = inner_.ticks();
+            inner_.waitForTick(due > now ? due : now);
+        });
     }
 
     JoystickReading joystick() override {
@@ -146,6 +159,7 @@ public:
         if (outside_) return false;
         const ReplayCall call = expect(ReplayCall::Kind::StartAudio);
         if (sinks_.playSound) inner_.startAudio(&feedSpeaker);
+        audioStartTick_ = inner_.ticks();
         return call.flag;
     }
 
@@ -242,6 +256,7 @@ private:
     const uint8_t* palette_ = nullptr;
     uint32_t lastTick_ = 0;
     uint64_t soundMade_ = 0;
+    uint32_t audioStartTick_ = 0;
     size_t nextSnap_ = 0;
     bool outside_ = false;  // the session was ended here, not by the recording
     bool ended_ = false;

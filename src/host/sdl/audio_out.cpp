@@ -30,7 +30,7 @@ void SDLCALL AudioOut::fill(void* userdata, Uint8* stream, int len) {
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int count = len / static_cast<int>(sizeof(int16_t));
     self->renderer_(samples, count);
-    self->sounding_.store(!allSilent(samples, count), std::memory_order_relaxed);
+    if (!allSilent(samples, count)) self->sounded_.store(true, std::memory_order_relaxed);
 }
 
 Nanoseconds AudioOut::bufferTime() const {
@@ -74,7 +74,7 @@ void AudioOut::stop() {
     audioInit_ = false;
     silent_ = false;
     renderer_ = nullptr;
-    sounding_.store(false, std::memory_order_relaxed);
+    sounded_.store(false, std::memory_order_relaxed);
 }
 
 void AudioOut::catchUp(WallClock::time_point now) {
@@ -86,7 +86,7 @@ void AudioOut::catchUp(WallClock::time_point now) {
         const int count = static_cast<int>(std::min<uint64_t>(due - silentDone_, kSilentChunk));
         renderer_(scratch_.data(), count);
         silentDone_ += static_cast<uint64_t>(count);
-        sounding_.store(!allSilent(scratch_.data(), count), std::memory_order_relaxed);
+        if (!allSilent(scratch_.data(), count)) sounded_.store(true, std::memory_order_relaxed);
     }
 }
 

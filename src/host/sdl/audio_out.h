@@ -31,10 +31,10 @@ public:
     // has come since the stream started.
     void catchUp(WallClock::time_point now);
 
-    // Whether the last samples rendered (by the device or by catchUp) were
-    // not all silence: a sound is playing, and its end may come at any
-    // moment. The speaker is silent between sounds.
-    bool sounding() const { return sounding_.load(std::memory_order_relaxed); }
+    // Whether any sample rendered (by the device or by catchUp) since the
+    // last call was not silence: a sound is playing, and its end may come at
+    // any moment. The speaker is silent between sounds.
+    bool soundedSinceAsked() { return sounded_.exchange(false, std::memory_order_relaxed); }
     // How long a device's buffer lasts: the stream's state can change once
     // per buffer at most.
     Nanoseconds bufferTime() const;
@@ -49,7 +49,7 @@ private:
     WallClock::time_point silentStart_;
     uint64_t silentDone_ = 0;  // samples rendered on the game thread
     std::vector<int16_t> scratch_;
-    std::atomic<bool> sounding_{false};
+    std::atomic<bool> sounded_{false};
     int deviceFrames_ = kDeviceBufferFrames;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -36,43 +37,76 @@ bool rendersInSoftware(const char* rendererName, const char* glRenderer) {
     return false;
 }
 
-bool Presenter::open(bool fullscreen, int scale) {
+int fittingScale(int scale, const SDL_Rect& usable, bool framed) {
+    // A window manager's frame and title bar go around the window: leave
+    // room for them above and below.
+    const int frameHeight = framed ? 64 : 0;
+    int fit = scale < 1 ? 1 : scale;
+    while (fit > 1 && (int64_t{fit} * kScreenWidth > usable.w ||
+                       int64_t{fit} * kWindowHeightPerScale + frameHeight > usable.h)) {
+        --fit;
+    }
+    return fit;
+}
+
+bool Presenter::open(const WindowOptions& options) {
     close();
-    if (scale < 1) scale = 1;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int scale = options.scale < 1 ? 1 : options.scale;
+    // Hidden until it has its size, place and way of drawing: nobody sees a
+    // window that is made again.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * kScreenWidth, scale * kScreenWidth * 3 / 4, flags);
+                               scale * kScreenWidth, scale * kWindowHeightPerScale, flags);
     if (window_ == nullptr) return false;
     setWindowIcon(window_);
-    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenWidth * 3 / 4);
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kWindowHeightPerScale);
 
     // Sharp pixels: nearest-neighbour scaling for the texture made below.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A window surface is plain memory handed to the window system, not a
     // texture of yet another renderer behind SDL's back.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!openRenderer()) {
-        close();
-        return false;
-    }
-    if (softwareRenderer()) {
-        // A software rasteriser has no retrace to wait for, and clearing and
-        // filling the whole window with a textured quad on the CPU costs many
-        // times what scaling the picture ourselves into the window surface
-        // does. SDL allows no renderer on a window that uses its surface.
-        SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
-        vsync_ = false;
+    // Where GL could only draw on the CPU, its driver is not even loaded.
+    if (options.surfaceOnly || !xOffersDirectRendering(xLink(window_))) {
         onSurface_ = SDL_GetWindowSurface(window_) != nullptr;
         if (!onSurface_ && !openRenderer()) {
             close();
             return false;
         }
+    } else {
+        if (!openRenderer()) {
+            close();
+            return false;
+        }
+        if (softwareRenderer()) {
+            // A software rasteriser has no retrace to wait for, and clearing
+            // and filling the whole window with a textured quad on the CPU
+            // costs many times what scaling the picture ourselves into the
+            // window surface does. SDL allows no renderer on a window that
+            // uses its surface. Where the rasteriser came with a GL driver,
+            // its threads and memory stay until the display connection
+            // closes: the caller starts video afresh and asks for the surface.
+            foundSoftwareGl_ = usesGl();
+            SDL_DestroyTexture(texture_);
+            SDL_DestroyRenderer(renderer_);
+            texture_ = nullptr;
+            renderer_ = nullptr;
+            vsync_ = false;
+            if (foundSoftwareGl_) return true;
+            onSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+            if (!onSurface_ && !openRenderer()) {
+                close();
+                return false;
+            }
+        }
     }
-    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+
+    // The X window as it is now (a GL renderer makes it again).
+    x_ = xLink(window_);
+    windowManager_ = x_.display == nullptr || xHasWindowManager(x_);
+    placeWindow(scale);
+    SDL_ShowWindow(window_);
+    if (options.fullscreen) setFullscreen(true);
     readRefreshRate();
     uploaded_ = false;
     pending_ = true;
@@ -81,6 +115,33 @@ bool Presenter::open(bool fullscreen, int scale) {
     repaint_ = true;
     allowedAt_ = WallClock::time_point::min();
     return true;
+}
+
+void Presenter::placeWindow(int scale) {
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0) {
+        return;
+    }
+    const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
+    if (fit < scale) {
+        std::fprintf(stderr,
+                     "vork: a window of --scale %d (%d x %d) does not fit the screen's usable "
+                     "area (%d x %d): using --scale %d\n",
+                     scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w, usable.h,
+                     fit);
+    }
+    const int w = fit * kScreenWidth;
+    const int h = fit * kWindowHeightPerScale;
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
+}
+
+bool Presenter::usesGl() const {
+    SDL_RendererInfo info;
+    return renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0);
 }
 
 bool Presenter::openRenderer() {
@@ -115,6 +176,18 @@ bool Presenter::softwareRenderer() const {
 }
 
 void Presenter::close() {
+    if (xConnectionLost()) {
+        // Nothing can be taken down over a connection that is gone (SDL
+        // would wait for ever for the server to confirm): let it all go.
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        shadow_ = nullptr;
+    }
+    foundSoftwareGl_ = false;
+    screenSized_ = false;
+    windowManager_ = true;
+    x_ = XLink{};
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -321,10 +394,36 @@ void Presenter::invalidate() {
 
 void Presenter::toggleFullscreen() {
     if (window_ == nullptr) return;
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-        SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    setFullscreen(!fullscreen());
+}
+
+bool Presenter::fullscreen() const {
+    if (!windowManager_) return screenSized_;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Presenter::setFullscreen(bool on) {
+    if (windowManager_) {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    } else if (on != screenSized_) {
+        // Nobody acts on a fullscreen request without a window manager, but
+        // SDL would take the window to be the screen's size all the same:
+        // make it that size ourselves, and back again.
+        if (on) {
+            SDL_Rect screen;
+            const int display = SDL_GetWindowDisplayIndex(window_);
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        } else {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        screenSized_ = on;
     }
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
     repaint_ = true;
 }

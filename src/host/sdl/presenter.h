@@ -11,8 +11,23 @@
 #include "host/host.h"
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
+#include "host/sdl/x_window.h"
 
 namespace vork::sdl {
+
+// A window of scale N is N * 320 x N * 240: the picture at 4:3.
+constexpr int kWindowHeightPerScale = kScreenWidth * 3 / 4;
+
+// The largest scale up to `scale` (at least 1) whose window fits `usable`,
+// with room for a window manager's frame when `framed`.
+int fittingScale(int scale, const SDL_Rect& usable, bool framed);
+
+struct WindowOptions {
+    bool fullscreen = false;
+    int scale = 3;
+    // Draw into the window surface without trying a renderer first.
+    bool surfaceOnly = false;
+};
 
 // Where the 320 x 200 picture goes in a window of the given size in pixels:
 // the largest centred 4:3 rectangle.
@@ -30,10 +45,18 @@ public:
     Presenter& operator=(const Presenter&) = delete;
     ~Presenter() { close(); }
 
-    // Video must be initialised. False when no window or renderer can be made.
-    bool open(bool fullscreen, int scale);
+    // Video must be initialised. False when no window or renderer can be
+    // made. A scale too large for the screen is made smaller, and said so.
+    bool open(const WindowOptions& options);
+    // open() found that the GL renderer draws on the CPU: its driver stays
+    // loaded with the display connection, so the caller closes this, starts
+    // video afresh and opens again with surfaceOnly.
+    bool foundSoftwareGl() const { return foundSoftwareGl_; }
+    const XLink& x() const { return x_; }
     void close();
-    bool isOpen() const { return window_ != nullptr && (renderer_ != nullptr || onSurface_); }
+    bool isOpen() const {
+        return window_ != nullptr && (renderer_ != nullptr || onSurface_) && !foundSoftwareGl_;
+    }
     // True when the picture is drawn by us into the window surface rather
     // than by a renderer.
     bool drawsOnSurface() const { return onSurface_; }
@@ -59,8 +82,12 @@ public:
     // The renderer lost its textures (a device reset): upload again.
     void invalidate();
     void toggleFullscreen();
+    bool fullscreen() const;
 
 private:
+    void setFullscreen(bool on);
+    void placeWindow(int scale);
+    bool usesGl() const;
     bool openRenderer();
     bool softwareRenderer() const;
     bool pictureChanged() const;
@@ -74,6 +101,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool vsync_ = false;
+    bool foundSoftwareGl_ = false;
+    XLink x_;
+    bool windowManager_ = true;
+    bool screenSized_ = false;       // without a window manager: our own fullscreen
+    SDL_Rect windowed_{0, 0, 0, 0};  // and the window it came from
 
     // The window surface path, for renderers that draw on the CPU anyway.
     bool onSurface_ = false;

@@ -18,6 +18,7 @@
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x_window.h"
 
 namespace vork {
 
@@ -36,6 +37,7 @@ constexpr int64_t kPassesBehindToResync = 3;
 // in is noticed and a sound that plays inaudibly cannot hold it for long.
 constexpr milliseconds kQuietPollLimit{250};
 constexpr milliseconds kPollingSleep{4};
+constexpr milliseconds kLookAtLeastEvery{100};
 
 static_assert(SDL_SCANCODE_A == static_cast<int>(HidKey::A) &&
               SDL_SCANCODE_0 == static_cast<int>(HidKey::Digit0) &&
@@ -51,6 +53,7 @@ class SignalWatcher {
 public:
     SignalWatcher() {
         if (QuitSignals::wakeFd() < 0 || pipe(stop_) != 0) return;
+        if (pipe(relay_) != 0) relay_[0] = relay_[1] = -1;
         thread_ = std::thread([this] { watch(); });
     }
     ~SignalWatcher() {
@@ -60,7 +63,12 @@ public:
         thread_.join();
         close(stop_[0]);
         close(stop_[1]);
+        if (relay_[0] >= 0) close(relay_[0]);
+        if (relay_[1] >= 0) close(relay_[1]);
     }
+    // Readable once a quit signal has been turned into an event: for a wait
+    // of our own that SDL's wake-up would not end.
+    int relayFd() const { return relay_[0]; }
     SignalWatcher(const SignalWatcher&) = delete;
     SignalWatcher& operator=(const SignalWatcher&) = delete;
 
@@ -78,11 +86,14 @@ private:
                 SDL_zero(e);
                 e.type = SDL_QUIT;
                 SDL_PushEvent(&e);
+                const char byte = 1;
+                if (relay_[1] >= 0) (void)!write(relay_[1], &byte, 1);
             }
         }
     }
 
     int stop_[2] = {-1, -1};
+    int relay_[2] = {-1, -1};
     std::thread thread_;
 };
 
@@ -105,7 +116,12 @@ public:
         audio_.stop();
         pad_.close();
         closeVideo();
-        SDL_Quit();
+        if (sdl::xConnectionLost()) {
+            // Video cannot be shut down over a lost display connection.
+            SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+        } else {
+            SDL_Quit();
+        }
     }
 
     bool openVideo() override {
@@ -113,11 +129,28 @@ public:
         sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
+        sdl::WindowOptions window;
+        window.fullscreen = options_.fullscreen;
+        window.scale = options_.scale;
         if (!sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")) ||
-            !presenter_.open(options_.fullscreen, options_.scale)) {
+            !presenter_.open(window)) {
             closeVideo();
             return false;
         }
+        if (presenter_.foundSoftwareGl()) {
+            // Closing the display connection is what lets the GL driver and
+            // its rasteriser's threads go; the window comes back drawing into
+            // its surface.
+            presenter_.close();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            window.surfaceOnly = true;
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !presenter_.open(window)) {
+                videoInit_ = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+                closeVideo();
+                return false;
+            }
+        }
+        sdl::xSurviveLostConnection(presenter_.x());
         videoBlocks_ = sdl::driverWaitsForEvents(SDL_GetCurrentVideoDriver());
         // Keys are read as keys; no text composition window.
         SDL_StopTextInput();
@@ -126,7 +159,7 @@ public:
 
     void closeVideo() override {
         presenter_.close();
-        if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (videoInit_ && !sdl::xConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit_ = false;
     }
 
@@ -161,7 +194,8 @@ public:
     // turn of a poll loop does so too, as a sound started just before it may
     // not have had a sample rendered yet.
     void poll() override {
-        const bool soundMayEnd = !polling_ || audio_.sounding();
+        const bool sounded = audio_.soundedSinceAsked();
+        const bool soundMayEnd = !polling_ || sounded;
         polling_ = true;
         const Nanoseconds step = soundMayEnd ? audio_.bufferTime() : Nanoseconds(kQuietPollLimit);
         serve(WallClock::now() + step, true);
@@ -184,33 +218,47 @@ private:
     // sleeping in between.
     void serve(WallClock::time_point deadline, bool returnOnEvent) {
         presenter_.noteGameRan();
+        // A wait that slept to its end with nothing to read leaves nothing
+        // for the next one to look at: new input would wake the next sleep
+        // at once. SDL's other sources (the stick's hot-plug, signals) are
+        // still looked at a few times a second.
+        bool look = !quiet_ || WallClock::now() - lastLook_ > kLookAtLeastEvery;
         for (;;) {
-            const bool handled = handleEvents();
+            if (look) lastLook_ = WallClock::now();
+            const bool handled = look && handleEvents();
             WallClock::time_point now = WallClock::now();
             audio_.catchUp(now);
             presenter_.presentIfDue(now);
             now = WallClock::now();
+            quiet_ = !look;
             if (now >= deadline || (returnOnEvent && handled)) return;
-            sleepUntil(std::min(deadline, presenter_.nextPresentCheck()));
+            look = sleepUntil(std::min(deadline, presenter_.nextPresentCheck()));
+            quiet_ = !look;
         }
     }
 
     // Sleeps until `wake` or the next event, whichever comes first, in one
-    // wake-up where SDL can block on the window's events.
-    void sleepUntil(WallClock::time_point wake) const {
+    // wake-up where SDL can block on the window's events. False when it
+    // slept to `wake` with certainly nothing to handle.
+    bool sleepUntil(WallClock::time_point wake) const {
         const WallClock::time_point now = WallClock::now();
-        if (wake <= now) return;
+        if (wake <= now) return true;
         const Nanoseconds left = wake - now;
         if (sdlWaitPolls()) {
             // SDL would look every millisecond; every few is plenty for keys
             // and the stick, at a quarter of the wake-ups.
             std::this_thread::sleep_for(std::min<Nanoseconds>(left, kPollingSleep));
-            return;
+            return true;
+        }
+        if (presenter_.x().display != nullptr) {
+            // On X one sleep on the connection, to the nanosecond; SDL's own
+            // wait looks at its queues twice on the way in and out.
+            return sdl::xWait(presenter_.x(), watcher_->relayFd(), left);
         }
         // SDL counts its timeout in whole milliseconds from a clock read in
         // whole milliseconds: one more than the time left never wakes early.
         const int64_t ms = std::chrono::ceil<milliseconds>(left).count() + 1;
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, 1000000)));
+        return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, 1000000))) != 0;
     }
 
     // SDL can only block on the window's event stream of a driver that has
@@ -248,7 +296,8 @@ private:
                     break;
             }
         }
-        if (quit || QuitSignals::raised()) throw QuitRequest{};
+        // A lost display connection is a window closed for good.
+        if (quit || QuitSignals::raised() || sdl::xConnectionLost()) throw QuitRequest{};
         return handled;
     }
 
@@ -288,6 +337,8 @@ private:
     bool joystickInit_ = false;
 
     bool polling_ = false;  // the last call was a poll: the loop goes on
+    bool quiet_ = false;    // the last sleep ended with nothing to read
+    WallClock::time_point lastLook_;
     bool passesStarted_ = false;
     WallClock::time_point passBase_;
     int64_t passCount_ = 0;

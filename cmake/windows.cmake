@@ -1,0 +1,66 @@
+# The Windows build (included from the top CMakeLists.txt under a MinGW-w64
+# toolchain): the game's libraries, the Windows back end, vork.exe beside
+# its six pictures in <build>/vork, the zip a player unpacks, and the unit
+# tests as a Windows program. The picture generator cannot run here, so the
+# pictures come from a native build (windows/build makes one first).
+
+set(VORK_ASSET_DIR "" CACHE PATH "Folder with the six pictures drawn by a native build")
+if(NOT VORK_ASSET_DIR)
+  message(FATAL_ERROR "VORK_ASSET_DIR must name the native build's share/vork folder")
+endif()
+
+# Windows 7 and later: the wide-character and DPI calls used are looked up
+# at run time where they are newer than that.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+vork_library(vork_host DIRS src/host EXCLUDE src/host/quit_signals_posix.cpp)
+vork_library(vork_host_headless DIRS src/host/headless DEPS vork_host ole32 windowscodecs uuid
+  EXCLUDE src/host/headless/png_write_libpng.cpp)
+vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm)
+vork_library(vork_host_replay DIRS src/host/replay DEPS vork_host)
+vork_library(vork_display DIRS src/display DEPS vork_host)
+vork_library(vork_input DIRS src/input DEPS vork_host)
+vork_library(vork_sound DIRS src/sound DEPS vork_host)
+vork_library(vork_round DIRS src/round DEPS vork_display vork_input vork_sound)
+vork_library(vork_shell DIRS src/shell DEPS vork_round)
+
+# The program and its pictures in one folder named vork, as in the zip: the
+# folder stands for C:\VORK and its parent for drive C:.
+set(VORK_PACKAGE_DIR ${CMAKE_BINARY_DIR}/vork)
+enable_language(RC)
+add_executable(vork WIN32 src/app/desktop_main.cpp src/app/platform_windows.cpp
+  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp windows/vork.rc)
+target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless vork_host_replay
+  shell32)
+target_compile_definitions(vork PRIVATE VORK_VERSION="${PROJECT_VERSION}")
+set_target_properties(vork PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORK_PACKAGE_DIR})
+
+set(vork_package_pictures)
+foreach(n 0 1 2 3 4 5)
+  set(picture ${VORK_PACKAGE_DIR}/vork_vol.00${n})
+  add_custom_command(OUTPUT ${picture}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORK_ASSET_DIR}/vork_vol.00${n} ${picture}
+    DEPENDS ${VORK_ASSET_DIR}/vork_vol.00${n} VERBATIM)
+  list(APPEND vork_package_pictures ${picture})
+endforeach()
+add_custom_command(OUTPUT ${VORK_PACKAGE_DIR}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/windows/README.txt
+          ${VORK_PACKAGE_DIR}/README.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/windows/README.txt VERBATIM)
+add_custom_target(vork_package_files ALL
+  DEPENDS ${vork_package_pictures} ${VORK_PACKAGE_DIR}/README.txt)
+
+set(VORK_ZIP vork-${PROJECT_VERSION}-windows-x64.zip)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${VORK_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${VORK_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${VORK_ZIP} --format=zip
+          vork/vork.exe vork/vork_vol.000 vork/vork_vol.001 vork/vork_vol.002
+          vork/vork_vol.003 vork/vork_vol.004 vork/vork_vol.005 vork/README.txt
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS vork ${vork_package_pictures} ${VORK_PACKAGE_DIR}/README.txt
+  COMMENT "Packing ${VORK_ZIP}" VERBATIM)
+add_custom_target(vork_zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${VORK_ZIP})
+
+if(VORK_BUILD_TESTS)
+  add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,24 @@
+// What the desktop program does differently on Linux and on Windows; one
+// platform_*.cpp is built into it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "shell/command_line.h"
+
+namespace vork {
+
+// The command line as UTF-8 words, the program's name first.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Where the six pictures are when no --data is given.
+std::filesystem::path programDataDirectory(const char* argv0);
+
+// The back end with a window, sound and joystick.
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options);
+
+}  // namespace vork

@@ -1,0 +1,26 @@
+#include "app/data_directory.h"
+#include "app/platform.h"
+#include "host/sdl/sdl_host.h"
+
+#ifndef VORK_INSTALL_DATA_DIR
+#define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
+#endif
+
+namespace vork {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::filesystem::path programDataDirectory(const char* argv0) {
+    return defaultDataDirectory(argv0, VORK_INSTALL_DATA_DIR);
+}
+
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
+    SdlOptions sdl;
+    sdl.fullscreen = options.fullscreen;
+    sdl.scale = options.scale;
+    return makeSdlHost(sdl);
+}
+
+}  // namespace vork

@@ -1,0 +1,127 @@
+#include "host/windows/controllers.h"
+
+#include <mmsystem.h>
+#include <xinput.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace vork::windows {
+
+namespace {
+
+constexpr uint64_t kSearchEveryMs = 1000;
+constexpr int16_t kFullNegative = -32768;  // left, or up
+constexpr int16_t kFullPositive = 32767;   // right, or down
+
+// A pad pressed one way stands for the stick pushed all the way.
+int16_t withDirection(int16_t axis, bool negative, bool positive) {
+    if (negative && !positive) return kFullNegative;
+    if (positive && !negative) return kFullPositive;
+    return axis;
+}
+
+}  // namespace
+
+int16_t axisFromRange(uint32_t value, uint32_t low, uint32_t high) {
+    if (high <= low) return 0;
+    if (value <= low) return kFullNegative;
+    if (value >= high) return kFullPositive;
+    const int64_t scaled = static_cast<int64_t>(value - low) * 65535 / (high - low) - 32768;
+    return static_cast<int16_t>(scaled);
+}
+
+int16_t downwardsAxis(int16_t upwards) {
+    return upwards == kFullNegative ? kFullPositive : static_cast<int16_t>(-upwards);
+}
+
+Controllers::Controllers() {
+    // Newest first; 9.1.0 is on every Windows from Vista on.
+    for (const wchar_t* dll : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
+        xinput_ = LoadLibraryW(dll);
+        if (xinput_ != nullptr) break;
+    }
+    if (xinput_ != nullptr)
+        getState_ = reinterpret_cast<GetState>(
+            reinterpret_cast<void*>(GetProcAddress(xinput_, "XInputGetState")));
+}
+
+Controllers::~Controllers() {
+    if (xinput_ != nullptr) FreeLibrary(xinput_);
+}
+
+JoystickReading Controllers::read(uint64_t nowMs) {
+    JoystickReading r;
+    if (readXInput(r, nowMs)) return r;
+    if (readJoystick(r, nowMs)) return r;
+    return JoystickReading{};
+}
+
+bool Controllers::readXInput(JoystickReading& r, uint64_t nowMs) {
+    if (getState_ == nullptr) return false;
+    XINPUT_STATE state = {};
+    if (pad_ >= 0 && getState_(static_cast<DWORD>(pad_), &state) != ERROR_SUCCESS) {
+        pad_ = -1;  // unplugged: look for another one at once
+        nextPadSearch_ = 0;
+    }
+    if (pad_ < 0) {
+        if (nowMs < nextPadSearch_) return false;
+        nextPadSearch_ = nowMs + kSearchEveryMs;
+        for (DWORD i = 0; i < XUSER_MAX_COUNT && pad_ < 0; ++i) {
+            if (getState_(i, &state) == ERROR_SUCCESS) pad_ = static_cast<int>(i);
+        }
+        if (pad_ < 0) return false;
+    }
+    const XINPUT_GAMEPAD& g = state.Gamepad;
+    const WORD b = g.wButtons;
+    r.attached = true;
+    r.axisX = withDirection(g.sThumbLX, (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0,
+                            (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0);
+    r.axisY = withDirection(downwardsAxis(g.sThumbLY), (b & XINPUT_GAMEPAD_DPAD_UP) != 0,
+                            (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0);
+    if ((b & XINPUT_GAMEPAD_A) != 0) r.buttons |= 1;
+    if ((b & XINPUT_GAMEPAD_B) != 0) r.buttons |= 2;
+    return true;
+}
+
+bool Controllers::readJoystick(JoystickReading& r, uint64_t nowMs) {
+    JOYINFOEX info = {};
+    info.dwSize = sizeof info;
+    info.dwFlags = JOY_RETURNALL;
+    if (stick_ >= 0 && joyGetPosEx(static_cast<UINT>(stick_), &info) != JOYERR_NOERROR) {
+        stick_ = -1;
+        nextStickSearch_ = 0;
+    }
+    if (stick_ < 0) {
+        if (nowMs < nextStickSearch_) return false;
+        nextStickSearch_ = nowMs + kSearchEveryMs;
+        const UINT count = joyGetNumDevs();
+        for (UINT id = 0; id < count && id < 16 && stick_ < 0; ++id) {
+            info = JOYINFOEX{};
+            info.dwSize = sizeof info;
+            info.dwFlags = JOY_RETURNALL;
+            if (joyGetPosEx(id, &info) == JOYERR_NOERROR) stick_ = static_cast<int>(id);
+        }
+        if (stick_ < 0) return false;
+    }
+    JOYCAPSW caps = {};
+    if (joyGetDevCapsW(static_cast<UINT>(stick_), &caps, sizeof caps) != JOYERR_NOERROR) {
+        caps.wXmin = caps.wYmin = 0;
+        caps.wXmax = caps.wYmax = 65535;
+    }
+    const DWORD pov = info.dwPOV;
+    const bool centred = pov == JOY_POVCENTERED || pov > 35999;
+    auto towards = [pov, centred](DWORD from, DWORD to) {  // hundredths of a degree
+        return !centred && (from < to ? pov >= from && pov <= to : pov >= from || pov <= to);
+    };
+    r.attached = true;
+    r.axisX = withDirection(axisFromRange(info.dwXpos, caps.wXmin, caps.wXmax),
+                            towards(22500, 31500), towards(4500, 13500));
+    r.axisY = withDirection(axisFromRange(info.dwYpos, caps.wYmin, caps.wYmax),
+                            towards(31500, 4500), towards(13500, 22500));
+    if ((info.dwButtons & JOY_BUTTON1) != 0) r.buttons |= 1;
+    if ((info.dwButtons & JOY_BUTTON2) != 0) r.buttons |= 2;
+    return true;
+}
+
+}  // namespace vork::windows

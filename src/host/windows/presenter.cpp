@@ -1,0 +1,112 @@
+#include "host/windows/presenter.h"
+
+#include <cstring>
+
+namespace vork::windows {
+
+void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
+    page0_ = page0;
+    palette_ = palette;
+    haveShown_ = false;
+    pending_ = true;
+}
+
+bool Presenter::pictureChanged() const {
+    return !haveShown_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
+           std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
+}
+
+int64_t Presenter::nextCheck() const { return pending_ || repaint_ ? allowedAt_ : INT64_MAX; }
+
+void Presenter::rescale(int width, int height) {
+    if (map_.column.size() != static_cast<size_t>(width) ||
+        map_.row.size() != static_cast<size_t>(height)) {
+        map_ = scaleMap(width, height);
+        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        pixelsValid_ = false;
+    }
+    if (pixelsValid_ || !haveShown_ || width <= 0) return;
+    uint32_t colours[256];
+    colourTable(shownPalette_.data(), colours);
+    scalePicture(shownPage_.data(), colours, map_, pixels_.data(), width);
+    pixelsValid_ = true;
+}
+
+void Presenter::draw(HDC dc, int clientWidth, int clientHeight, bool whole) {
+    if (whole) {
+        // The bars, then the picture over the middle.
+        const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT bars[] = {
+            {0, 0, clientWidth, rect_.y},
+            {0, rect_.y + rect_.height, clientWidth, clientHeight},
+            {0, rect_.y, rect_.x, rect_.y + rect_.height},
+            {rect_.x + rect_.width, rect_.y, clientWidth, rect_.y + rect_.height},
+        };
+        for (const RECT& bar : bars) {
+            if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
+        }
+        if (!pixelsValid_) {
+            const RECT middle = {rect_.x, rect_.y, rect_.x + rect_.width, rect_.y + rect_.height};
+            FillRect(dc, &middle, black);
+        }
+    }
+    if (!pixelsValid_ || rect_.width <= 0) return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rect_.width;
+    info.bmiHeader.biHeight = -rect_.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, rect_.x, rect_.y, static_cast<DWORD>(rect_.width),
+                      static_cast<DWORD>(rect_.height), 0, 0, 0, static_cast<UINT>(rect_.height),
+                      pixels_.data(), &info, DIB_RGB_COLORS);
+}
+
+void Presenter::presentIfDue(HWND window, int64_t now) {
+    if (window == nullptr || !(pending_ || repaint_) || now < allowedAt_) return;
+    if (IsIconic(window)) return;  // nothing to see; the picture waits
+    const bool attached = page0_ != nullptr && palette_ != nullptr;
+    const bool changed = attached && pictureChanged();
+    pending_ = false;
+    if (!changed && !repaint_) {
+        // Nothing new: compare again no sooner than a refresh later, so a
+        // busy poll costs one comparison per refresh at most.
+        allowedAt_ = now + refresh_;
+        return;
+    }
+    if (changed) {
+        std::memcpy(shownPage_.data(), page0_, kScreenPixels);
+        std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
+        haveShown_ = true;
+        pixelsValid_ = false;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    const bool whole = repaint_ || client.right != clientWidth_ || client.bottom != clientHeight_;
+    if (whole) {
+        clientWidth_ = client.right;
+        clientHeight_ = client.bottom;
+        rect_ = pictureRect(clientWidth_, clientHeight_);
+    }
+    rescale(rect_.width, rect_.height);
+    if (HDC dc = GetDC(window)) {
+        draw(dc, clientWidth_, clientHeight_, whole);
+        ReleaseDC(window, dc);
+        GdiFlush();
+        repaint_ = false;
+    }
+    allowedAt_ = now + refresh_;
+}
+
+void Presenter::paint(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    clientWidth_ = client.right;
+    clientHeight_ = client.bottom;
+    rect_ = pictureRect(clientWidth_, clientHeight_);
+    rescale(rect_.width, rect_.height);
+    draw(dc, clientWidth_, clientHeight_, true);
+}
+
+}  // namespace vork::windows

@@ -1,0 +1,63 @@
+// Page 0 in the window through GDI: enlarged by our own nearest-neighbour
+// scaling into the largest centred 4:3 rectangle, black bars around it,
+// presented at most once per display refresh and only when the picture
+// changed (or the window needs painting).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/windows/picture_scale.h"
+
+namespace vork::windows {
+
+class Presenter {
+public:
+    void attach(const uint8_t* page0, const uint8_t* palette);
+
+    // The game has run since the last look: page 0 or the palette may have
+    // changed. Nothing else changes them.
+    void noteGameRan() { pending_ = true; }
+    // The window changed size or was uncovered: paint all of it again.
+    void invalidate() { repaint_ = true; }
+    void setRefreshPeriod(int64_t counts) { refresh_ = counts; }
+
+    // Presents when something is new and a refresh has gone by since the
+    // last present. `now` and the refresh period are performance counts.
+    void presentIfDue(HWND window, int64_t now);
+    // When presentIfDue() may have something to do next; INT64_MAX for never.
+    int64_t nextCheck() const;
+    // WM_PAINT: the whole client area from what was last shown.
+    void paint(HWND window, HDC dc);
+
+    // What the last present put in the picture rectangle, for the tests.
+    const Rect& shownRect() const { return rect_; }
+
+private:
+    bool pictureChanged() const;
+    void rescale(int width, int height);
+    void draw(HDC dc, int clientWidth, int clientHeight, bool whole);
+
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
+    std::array<uint8_t, kScreenPixels> shownPage_{};
+    std::array<uint8_t, kPaletteBytes> shownPalette_{};
+    bool haveShown_ = false;
+    bool pending_ = true;
+    bool repaint_ = true;
+
+    Rect rect_;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    ScaleMap map_;
+    std::vector<uint32_t> pixels_;  // the enlarged picture, rect_ sized
+    bool pixelsValid_ = false;
+
+    int64_t refresh_ = 0;
+    int64_t allowedAt_ = INT64_MIN;
+};
+
+}  // namespace vork::windows

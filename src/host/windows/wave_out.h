@@ -1,0 +1,64 @@
+// The speaker's stream through waveOut, which every Windows has: a feeding
+// thread keeps a few short buffers queued, each filled by the renderer when
+// the device hands it back. With no device the renderer is called on the
+// game thread as time passes, so the tone player keeps its timing in
+// silence.
+#pragma once
+
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+// clang-format on
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "host/host.h"
+#include "host/windows/tick_clock.h"
+
+namespace vork::windows {
+
+// Four buffers of 192 samples: about 17 ms queued, so a sound starts well
+// inside 25 ms of its request.
+constexpr int kWaveBuffers = 4;
+constexpr int kWaveBufferSamples = 192;
+
+class WaveOut {
+public:
+    WaveOut() = default;
+    WaveOut(const WaveOut&) = delete;
+    WaveOut& operator=(const WaveOut&) = delete;
+    ~WaveOut() { stop(); }
+
+    // True when a device plays the stream. A second start changes nothing.
+    bool start(AudioRenderer renderer, int64_t now, const TickClock& clock);
+    void stop();
+
+    // Without a device: renders, and throws away, every sample whose time
+    // has come since the stream started.
+    void catchUp(int64_t now);
+
+private:
+    void feed();
+    void queue(WAVEHDR& header);
+
+    AudioRenderer renderer_ = nullptr;
+    HWAVEOUT device_ = nullptr;
+    HANDLE bufferDone_ = nullptr;
+    std::atomic<bool> stopping_{false};
+    std::thread feeder_;
+    std::array<WAVEHDR, kWaveBuffers> headers_{};
+    std::array<std::array<int16_t, kWaveBufferSamples>, kWaveBuffers> buffers_{};
+
+    bool silent_ = false;  // the game thread renders
+    const TickClock* clock_ = nullptr;
+    int64_t silentStart_ = 0;
+    uint64_t silentDone_ = 0;
+    std::vector<int16_t> scratch_;
+};
+
+}  // namespace vork::windows

@@ -1,0 +1,159 @@
+#include "host/windows/window_frame.h"
+
+namespace vork::windows {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VorkWindow";
+constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kFullscreenStyle = WS_POPUP;
+constexpr int kIconResource = 1;
+
+template <typename F>
+F user32Function(const char* name) {
+    return reinterpret_cast<F>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+UINT dpiOf(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
+    if (getDpi != nullptr && window != nullptr) return getDpi(window);
+    UINT dpi = 96;
+    if (HDC screen = GetDC(nullptr)) {
+        dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : 96;
+}
+
+// The outer size of a window whose client area is width x height.
+SIZE outerSize(int width, int height, DWORD style, UINT dpi) {
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = user32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+    RECT r = {0, 0, width, height};
+    if (adjustForDpi == nullptr || !adjustForDpi(&r, style, FALSE, 0, dpi))
+        AdjustWindowRectEx(&r, style, FALSE, 0);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+bool registerClass(WNDPROC procedure) {
+    static bool registered = false;
+    if (registered) return true;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+    if (wc.hIcon == nullptr) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hbrBackground = nullptr;  // the presenter paints every pixel
+    wc.lpszClassName = kClassName;
+    registered = RegisterClassExW(&wc) != 0;
+    return registered;
+}
+
+}  // namespace
+
+void becomeDpiAware() {
+    using ContextFn = BOOL(WINAPI*)(HANDLE);
+    using AwareFn = BOOL(WINAPI*)();
+    if (const auto context = user32Function<ContextFn>("SetProcessDpiAwarenessContext")) {
+        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, then plain per-monitor.
+        if (context(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)))) return;
+        if (context(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-3)))) return;
+    }
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+        using ProcessFn = HRESULT(WINAPI*)(int);
+        const auto process = reinterpret_cast<ProcessFn>(
+            reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+        const bool done = process != nullptr && SUCCEEDED(process(2));  // per monitor
+        FreeLibrary(shcore);
+        if (done) return;
+    }
+    if (const auto aware = user32Function<AwareFn>("SetProcessDPIAware")) aware();
+}
+
+int refreshRate(HWND window) {
+    MONITORINFOEXW monitor = {};
+    monitor.cbSize = sizeof monitor;
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof mode;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) &&
+        EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
+        mode.dmDisplayFrequency > 1) {
+        return static_cast<int>(mode.dmDisplayFrequency);
+    }
+    return 60;  // 0 and 1 mean "the hardware's default"
+}
+
+HWND WindowFrame::open(WNDPROC procedure, void* owner, bool fullscreen, int scale) {
+    close();
+    if (!registerClass(procedure)) return nullptr;
+    if (scale < 1) scale = 1;
+    // The size at the primary monitor's scaling; WM_DPICHANGED fixes it up
+    // when the window opens on another.
+    const UINT dpi = dpiOf(nullptr);
+    const int width = MulDiv(scale * 320, static_cast<int>(dpi), 96);
+    const int height = MulDiv(scale * 240, static_cast<int>(dpi), 96);
+    const SIZE outer = outerSize(width, height, kFramedStyle, dpi);
+    window_ =
+        CreateWindowExW(0, kClassName, L"VORK", kFramedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), owner);
+    if (window_ == nullptr) return nullptr;
+    fullscreen_ = false;
+    placement_ = WINDOWPLACEMENT{};
+    placement_.length = sizeof placement_;
+    if (fullscreen) enterFullscreen();
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
+    return window_;
+}
+
+void WindowFrame::close() {
+    if (window_ != nullptr) DestroyWindow(window_);
+    window_ = nullptr;
+    fullscreen_ = false;
+}
+
+void WindowFrame::toggleFullscreen() {
+    if (window_ == nullptr) return;
+    if (fullscreen_) {
+        leaveFullscreen();
+    } else {
+        enterFullscreen();
+    }
+}
+
+void WindowFrame::enterFullscreen() {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    GetWindowPlacement(window_, &placement_);
+    const DWORD visible = GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(kFullscreenStyle | visible));
+    const RECT& r = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    fullscreen_ = true;
+}
+
+void WindowFrame::leaveFullscreen() {
+    const DWORD visible = GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE;
+    SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(kFramedStyle | visible));
+    SetWindowPlacement(window_, &placement_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    fullscreen_ = false;
+}
+
+void WindowFrame::moveToSuggested(const RECT& r) {
+    if (window_ == nullptr || fullscreen_) return;
+    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace vork::windows

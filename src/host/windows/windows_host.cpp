@@ -1,0 +1,314 @@
+#include "host/windows/windows_host.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/key_names.h"
+#include "host/quit_signals.h"
+#include "host/windows/controllers.h"
+#include "host/windows/key_messages.h"
+#include "host/windows/presenter.h"
+#include "host/windows/tick_clock.h"
+#include "host/windows/wave_out.h"
+#include "host/windows/window_frame.h"
+
+namespace vork {
+
+namespace {
+
+using windows::TickClock;
+
+constexpr int64_t kPassesPerSecond = 70;
+// A pass more than this far behind its slot starts a new schedule instead of
+// hurrying to catch up (after a long wait, or a stall of the machine).
+constexpr int64_t kPassesBehindToResync = 3;
+constexpr int64_t kPollMs = 1;
+constexpr uint32_t kVirtualReturn = VK_RETURN;
+constexpr uint32_t kVirtualF4 = VK_F4;
+
+class WindowsHost final : public Host {
+public:
+    explicit WindowsHost(const WindowsOptions& options) : options_(options) {
+        windows::becomeDpiAware();
+        // Sub-millisecond waits where Windows has high-resolution timers;
+        // elsewhere a 1 ms timer period keeps the waits close.
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+        if (timer_ == nullptr) {
+            timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+            timePeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        }
+        presenter_.setRefreshPeriod(clock_.frequency() / 60);
+    }
+
+    ~WindowsHost() override {
+        audio_.stop();
+        closeVideo();
+        if (timer_ != nullptr) CloseHandle(timer_);
+        if (timePeriodSet_) timeEndPeriod(1);
+    }
+
+    bool openVideo() override {
+        if (frame_.handle() != nullptr) return true;
+        if (frame_.open(&WindowsHost::procedure, this, options_.fullscreen, options_.scale) ==
+            nullptr)
+            return false;
+        readRefreshRate();
+        presenter_.invalidate();
+        return true;
+    }
+
+    void closeVideo() override {
+        frame_.close();
+        // Whatever the window still had queued goes with it.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+        }
+    }
+
+    void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        presenter_.attach(page0, palette);
+    }
+
+    void setKeyHandler(KeyByteHandler handler) override { keyHandler_ = handler; }
+
+    uint32_t ticks() override { return clock_.ticks(clock_.now()); }
+
+    void waitForTick(uint32_t tick) override { serve(clock_.tickStart(tick), false); }
+
+    void pass() override {
+        const int64_t now = clock_.now();
+        if (!passesStarted_ || now > passSlot(passCount_ + kPassesBehindToResync)) {
+            passesStarted_ = true;
+            passBase_ = now;
+            passCount_ = 0;
+        }
+        ++passCount_;
+        serve(passSlot(passCount_), false);
+    }
+
+    void poll() override { serve(clock_.now() + clock_.fromMilliseconds(kPollMs), true); }
+
+    JoystickReading joystick() override { return controllers_.read(GetTickCount64()); }
+
+    bool startAudio(AudioRenderer renderer) override {
+        return audio_.start(renderer, clock_.now(), clock_);
+    }
+
+private:
+    static constexpr DWORD kHighResolutionTimer =
+        0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+
+    int64_t passSlot(int64_t n) const {
+        return passBase_ + n * clock_.frequency() / kPassesPerSecond;
+    }
+
+    // Handles messages, delivers key bytes, feeds a silent speaker and
+    // presents until `deadline` (or, for a poll, until a message came),
+    // sleeping in between.
+    void serve(int64_t deadline, bool returnOnMessage) {
+        presenter_.noteGameRan();
+        for (;;) {
+            const bool handled = handleMessages();
+            int64_t now = clock_.now();
+            audio_.catchUp(now);
+            presenter_.presentIfDue(frame_.handle(), now);
+            now = clock_.now();
+            if (now >= deadline || (returnOnMessage && handled)) return;
+            sleepUntil(std::min(deadline, presenter_.nextCheck()), now);
+        }
+    }
+
+    // Sleeps until `wake`, a message or a console event, whichever comes
+    // first.
+    void sleepUntil(int64_t wake, int64_t now) {
+        if (wake <= now) return;
+        LARGE_INTEGER due;
+        // Relative, in 100 ns units.
+        const auto hundredNs = static_cast<int64_t>(std::min<__int128>(
+            static_cast<__int128>(wake - now) * 10000000 / clock_.frequency(), INT64_MAX / 2));
+        due.QuadPart = -std::max<int64_t>(1, hundredNs);
+        // Ctrl+C and its kind set this event.
+        const HANDLE quitEvent = static_cast<HANDLE>(QuitSignals::wakeEvent());
+        const HANDLE handles[] = {timer_, quitEvent};
+        const DWORD count = quitEvent != nullptr ? 2 : 1;
+        if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            CancelWaitableTimer(timer_);
+        } else {
+            MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
+                                        std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)),
+                                        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+    }
+
+    // Handles every message waiting; true if there was any. A quit is thrown
+    // once the queue is empty.
+    bool handleMessages() {
+        bool handled = false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            handled = true;
+            if (msg.message == WM_QUIT) {
+                quit_ = true;
+                continue;
+            }
+            // No TranslateMessage: keys are read as keys, and no WM_SYSCHAR
+            // can open the window menu.
+            DispatchMessageW(&msg);
+        }
+        if (quit_ || QuitSignals::raised()) throw QuitRequest{};
+        return handled;
+    }
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<WindowsHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+        return self->handle(window, message, wParam, lParam);
+    }
+
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_CLOSE:
+                quit_ = true;  // the quit path; the window goes at shutdown
+                return 0;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                keyMessage(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam), true);
+                return 0;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                keyMessage(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam), false);
+                return 0;
+            case WM_CHAR:
+            case WM_SYSCHAR:
+            case WM_DEADCHAR:
+            case WM_SYSDEADCHAR:
+                return 0;
+            case WM_SYSCOMMAND:
+                // Alt alone or F10 would open the window menu from the
+                // keyboard and hold the game in its loop.
+                if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+                break;
+            case WM_KILLFOCUS:
+                releaseHeldKeys();
+                return 0;
+            case WM_SIZE:
+                presenter_.invalidate();
+                InvalidateRect(window, nullptr, FALSE);
+                return 0;
+            case WM_ERASEBKGND:
+                return 1;  // the presenter paints every pixel
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                if (HDC dc = BeginPaint(window, &ps)) {
+                    presenter_.paint(window, dc);
+                    EndPaint(window, &ps);
+                }
+                return 0;
+            }
+            case WM_DPICHANGED:
+                frame_.moveToSuggested(*reinterpret_cast<const RECT*>(lParam));
+                return 0;
+            case WM_DISPLAYCHANGE:
+            case WM_MOVE:
+                readRefreshRate();
+                break;
+            case WM_SETCURSOR:
+                if (frame_.isFullscreen() && LOWORD(lParam) == HTCLIENT) {
+                    SetCursor(nullptr);
+                    return TRUE;
+                }
+                break;
+            default:
+                break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    void keyMessage(uint32_t virtualKey, uint32_t lParam, bool down) {
+        const ScanKey key = windows::scanKeyOf(virtualKey, lParam);
+        const bool alt = windows::altHeld(lParam);
+        if (down && alt && virtualKey == kVirtualF4) {
+            quit_ = true;  // Alt+F4 closes the window, as everywhere
+            return;
+        }
+        if (key.code == 0) return;
+        const int index = windows::heldIndex(key);
+        if (down && alt && virtualKey == kVirtualReturn) {
+            // Alt+Enter is the port's switch; this Enter never reaches the
+            // game, neither going down nor coming up.
+            if (!windows::isRepeat(lParam)) frame_.toggleFullscreen();
+            swallowed_[static_cast<size_t>(index)] = true;
+            return;
+        }
+        if (swallowed_[static_cast<size_t>(index)]) {
+            if (!down) swallowed_[static_cast<size_t>(index)] = false;
+            return;
+        }
+        held_[static_cast<size_t>(index)] = down;
+        send(key, down);
+    }
+
+    void send(const ScanKey& key, bool down) {
+        if (keyHandler_ == nullptr) return;
+        for (const uint8_t b : keyBytes(key, down)) keyHandler_(b);
+    }
+
+    // Keys held when the window loses the keyboard come up, so none stays
+    // down in the game for ever.
+    void releaseHeldKeys() {
+        for (int index = 0; index < 256; ++index) {
+            if (!held_[static_cast<size_t>(index)]) continue;
+            held_[static_cast<size_t>(index)] = false;
+            ScanKey key;
+            key.code = static_cast<uint8_t>(index & 0x7F);
+            key.extended = index >= 128;
+            send(key, false);
+        }
+        swallowed_.fill(false);
+    }
+
+    void readRefreshRate() {
+        const int hz = frame_.handle() != nullptr ? windows::refreshRate(frame_.handle()) : 60;
+        presenter_.setRefreshPeriod(clock_.frequency() / hz);
+    }
+
+    // Also alive in the entry point from its first moment; this keeps the
+    // handlers in for a host made on its own.
+    QuitSignals quitSignals_;
+    WindowsOptions options_;
+    TickClock clock_;
+    windows::WindowFrame frame_;
+    windows::Presenter presenter_;
+    windows::WaveOut audio_;
+    windows::Controllers controllers_;
+    KeyByteHandler keyHandler_ = nullptr;
+    std::array<bool, 256> held_{};
+    std::array<bool, 256> swallowed_{};
+    bool quit_ = false;
+
+    HANDLE timer_ = nullptr;
+    bool timePeriodSet_ = false;
+
+    bool passesStarted_ = false;
+    int64_t passBase_ = 0;
+    int64_t passCount_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowsHost(const WindowsOptions& options) {
+    return std::make_unique<WindowsHost>(options);
+}
+
+}  // namespace vork

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the same headless cases with the Linux program and with vork.exe
+# under Wine, and checks that a player would get the same from both: the
+# same standard output and error, exit code, WAV bytes and snapshot pixels
+# and palettes.
+#
+#   compare_headless.sh LINUX_VORK VORK_EXE DATA_DIR WORK_DIR
+#
+# WINE (default /usr/lib/wine/wine64) runs the exe; WINEPREFIX is made in
+# WORK_DIR unless it is set.
+set -uo pipefail
+
+linux=$1
+exe=$2
+data=$3
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+wine=${WINE:-/usr/lib/wine/wine64}
+export WINEPREFIX=${WINEPREFIX:-$work/wineprefix}
+export WINEDEBUG=-all
+
+# name|arguments (relative paths: both programs run inside their case folder)
+cases=(
+  "startup_menu|--headless --script startup_menu.txt --snap-dir snaps --audio-out sound.wav"
+  "information_screens|--headless --script information_screens.txt --snap-dir snaps --audio-out sound.wav"
+  "round|--headless --script round.txt --snap-dir snaps --audio-out sound.wav --max-ticks 1200"
+  "round_zoth|--headless --script round.txt --snap-dir snaps --audio-out sound.wav --max-ticks 1500 ZOTH"
+  "joystick|--headless --script joystick.txt --snap-dir snaps --audio-out sound.wav --max-ticks 400"
+  "bad_script|--headless --script bad_script.txt --snap-dir snaps --audio-out sound.wav"
+  "missing_script|--headless --script no_such_script.txt"
+  "bad_snap_dir|--headless --snap-dir no_such_folder"
+  "unknown_option|--headless --frobnicate"
+  "bad_scale|--scale 0"
+  "missing_value|--headless --snap-dir --max-ticks 10"
+  "headless_only|--max-ticks 10"
+  "help|--help"
+  "version|--version"
+)
+
+rm -rf "$work/linux" "$work/windows"
+mkdir -p "$work"
+passed=0
+failed=0
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  read -r -a args <<<"${entry#*|}"
+  for side in linux windows; do
+    dir=$work/$side/$name
+    mkdir -p "$dir/snaps"
+    cp "$here"/scripts/*.txt "$dir/"
+    if [ "$side" = linux ]; then
+      (cd "$dir" && "$linux" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
+    else
+      (cd "$dir" && "$wine" "$exe" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
+    fi
+  done
+  a=$work/linux/$name
+  b=$work/windows/$name
+  problems=()
+  for file in code stdout stderr; do
+    cmp -s "$a/$file" "$b/$file" || problems+=("$file differs")
+  done
+  if [ -e "$a/sound.wav" ] || [ -e "$b/sound.wav" ]; then
+    cmp -s "$a/sound.wav" "$b/sound.wav" || problems+=("sound.wav differs")
+  fi
+  snaps_a=$(cd "$a/snaps" && ls)
+  snaps_b=$(cd "$b/snaps" && ls)
+  [ "$snaps_a" = "$snaps_b" ] || problems+=("different snapshots: [$snaps_a] [$snaps_b]")
+  for snap in $snaps_a; do
+    [ -e "$b/snaps/$snap" ] || continue
+    [ "$("$here/png_pixels.py" "$a/snaps/$snap")" = "$("$here/png_pixels.py" "$b/snaps/$snap")" ] ||
+      problems+=("$snap shows other pixels")
+  done
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "same: $name (exit $(cat "$a/code"), $(echo "$snaps_a" | wc -w) snapshots)"
+  else
+    failed=$((failed + 1))
+    echo "DIFFERENT: $name: ${problems[*]}"
+    for file in code stdout stderr; do
+      cmp -s "$a/$file" "$b/$file" || diff <(head -c 2000 "$a/$file") <(head -c 2000 "$b/$file") | head -20
+    done
+  fi
+done
+echo "headless Linux/Windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
