@@ -25,8 +25,10 @@ const char* const kSorry =
 struct NoAudio {
     const char* name;
     std::vector<std::string> env;
-    bool quiet;  // nothing on standard error (the sound library may complain)
 };
+
+// What the port says instead of the sound library's own complaints.
+const char* const kNoSound = "vork: no sound device could be opened: playing without sound\n";
 
 class WithoutAudioDevice : public ::testing::TestWithParam<NoAudio> {};
 
@@ -45,18 +47,17 @@ TEST_P(WithoutAudioDevice, TheGameRunsSilentAndSigtermEndsTheTickWait) {
     const RunResult r = child.finish(std::chrono::seconds(30));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, test::sessionReport(0));
-    if (GetParam().quiet) {
-        EXPECT_EQ(r.err, "");
-    }
+    EXPECT_EQ(r.err, kNoSound);
 }
 
 void PrintTo(const NoAudio& a, std::ostream* os) { *os << a.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWay, WithoutAudioDevice,
-    ::testing::Values(
-        NoAudio{"NoSuchDriver", {"SDL_AUDIODRIVER=nosuchdriver"}, true},
-        NoAudio{"DeviceThatDoesNotOpen", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97,0"}, false}),
+    ::testing::Values(NoAudio{"NoSuchDriver", {"SDL_AUDIODRIVER=nosuchdriver"}},
+                      // ALSA would print eight lines of its own here.
+                      NoAudio{"DeviceThatDoesNotOpen",
+                              {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97,0"}}),
     [](const ::testing::TestParamInfo<NoAudio>& info) { return info.param.name; });
 
 TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
@@ -65,7 +66,7 @@ TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
              {"SDL_VIDEODRIVER=nosuchdriver"},
              // A display server that is not there: SDL is left with drivers
              // that show nothing.
-             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:97"}}) {
+             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:97", "XDG_RUNTIME_DIR"}}) {
         SCOPED_TRACE(env.front());
         test::ChildOptions options;
         options.args = {"--data", VORK_BUILD_DATA_DIR};
@@ -75,6 +76,9 @@ TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
         const RunResult r = child.finish(std::chrono::seconds(30));
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.out, kSorry);
+        // One line of the port's own, and none of the libraries' (Wayland's
+        // client complains of XDG_RUNTIME_DIR when it is not set).
+        EXPECT_EQ(r.err, "vork: no display to show the window on\n");
     }
 }
 

@@ -139,6 +139,53 @@ TEST(ReplayFile, RepeatedCallsCostACountNotACopy) {
     EXPECT_LE(many, few + 4);
 }
 
+// A pattern of a few calls going round (a poll loop whose sound alternates
+// between 44 and 45 samples, a frame's ticks, wait and stick) is counted as a
+// repeat of the groups a few back, and read back call for call.
+TEST(ReplayFile, APatternOfAFewCallsCostsACount) {
+    test::TempDir dir;
+    const auto path = dir / "p.vrp";
+    RecordWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(path.string(), sampleHeader(), error)) << error;
+    std::vector<uint64_t> polls;
+    uint32_t tick = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t n = i % 10 == 9 ? 45 : 44;
+        writer.samples(n);
+        writer.pollEnded(false);
+        polls.push_back(n);
+        if (i % 5 == 4) {
+            writer.ticks(++tick);
+            writer.joystick(JoystickReading{});
+        }
+    }
+    ASSERT_TRUE(writer.finish());
+    const std::vector<uint8_t> bytes = readBytes(path);
+    EXPECT_LT(bytes.size(), 200u);
+
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(bytes, error)) << error;
+    ASSERT_TRUE(reader.check(error)) << error;
+    ReplayCall call;
+    size_t poll = 0;
+    uint32_t ticks = 0;
+    while (reader.next(call, error) && call.kind != Kind::End) {
+        if (call.kind == Kind::Poll) {
+            ASSERT_LT(poll, polls.size());
+            ASSERT_EQ(call.samples, polls[poll]) << "poll " << poll;
+            ++poll;
+        } else if (call.kind == Kind::Ticks) {
+            ASSERT_EQ(call.tick, ++ticks);
+        } else {
+            ASSERT_EQ(call.kind, Kind::Joystick);
+        }
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(poll, polls.size());
+    EXPECT_EQ(ticks, tick);
+}
+
 // Damage at a known place: the records of a good file, then `tail`.
 struct DamageCase {
     const char* what;
@@ -162,6 +209,7 @@ TEST(ReplayFile, DamageIsFoundWithItsPosition) {
         {"an unknown record", {0xFF}, "unknown record 0xff"},
         {"a repeat inside a group", {0xA1, 0xC2, 0x40}, "repeat inside a group"},
         {"a repeat of no times", {0xDF, 0x00}, "repeat of no times"},
+        {"a repeat reaching back past the start", {0xDF, 0x8F, 0x7F}, "groups back after"},
         {"keys with no call after them", {0x81, 0x1C}, "ends inside a record"},
         {"a joystick reading with unknown flags", {0xE9, 0x08, 0, 0}, "unknown flags"},
         {"an axis out of range", {0xE9, 0x01, 0xFF, 0xFF, 0x07, 0}, "out of range"},

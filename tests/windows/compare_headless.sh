@@ -10,10 +10,13 @@
 # WORK_DIR unless it is set.
 set -uo pipefail
 
-linux=$1
-exe=$2
-data=$3
-work=$4
+# Both programs run inside their case folders: every path given is made
+# absolute first.
+linux=$(realpath "$1")
+exe=$(realpath "$2")
+data=$(realpath "$3")
+mkdir -p "$4"
+work=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 wine=${WINE:-/usr/lib/wine/wine64}
 export WINEPREFIX=${WINEPREFIX:-$work/wineprefix}

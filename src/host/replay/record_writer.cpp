@@ -54,15 +54,26 @@ void RecordWriter::pendingKeysOut() {
     keys_.clear();
 }
 
+// A group that is the one `period` back in the history (as it stands
+// while the run is played) continues the run; otherwise the run ends and the
+// nearest earlier copy of the group, if any, starts a new one.
 void RecordWriter::endGroup() {
-    if (group_ == last_ && !last_.empty()) {
+    auto back = [this](uint32_t k) -> const std::string& { return history_[history_.size() - k]; };
+    if (period_ != 0 && group_ == back(period_) && repeats_ < kMaxRepeats) {
         ++repeats_;
-        if (repeats_ == 0xFFFFFFFFu) repeatsOut();
     } else {
         repeatsOut();
-        out_ += group_;
-        last_.swap(group_);
+        for (uint32_t k = 1; k <= history_.size(); ++k) {
+            if (group_ == back(k)) {
+                period_ = k;
+                repeats_ = 1;
+                break;
+            }
+        }
+        if (period_ == 0) out_ += group_;
     }
+    history_.push_back(group_);
+    if (history_.size() > kRepeatPeriods) history_.pop_front();
     group_.clear();
     const auto now = std::chrono::steady_clock::now();
     if (out_.size() >= kFlushBytes || now - lastFlush_ >= kFlushEvery) {
@@ -73,12 +84,13 @@ void RecordWriter::endGroup() {
 }
 
 void RecordWriter::repeatsOut() {
-    if (repeats_ == 0) return;
+    if (period_ == 0) return;
     std::string saved;
     saved.swap(group_);
-    record(RecordKind::Repeat, repeats_);
+    record(RecordKind::Repeat, (repeats_ << kRepeatPeriodBits) | (period_ - 1));
     out_ += group_;
     group_.swap(saved);
+    period_ = 0;
     repeats_ = 0;
 }
 

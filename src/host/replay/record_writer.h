@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "host/host.h"
@@ -54,12 +55,13 @@ private:
     std::string path_;
     bool failed_ = false;
 
-    std::string out_;       // whole groups not yet in the file
-    std::string group_;     // the group of the call under way
-    std::string last_;      // the last group written
-    uint32_t repeats_ = 0;  // times `last_` came again since
-    std::string keys_;      // key bytes of the call under way
-    uint64_t samples_ = 0;  // sound samples made in the call under way
+    std::string out_;                  // whole groups not yet in the file
+    std::string group_;                // the group of the call under way
+    std::deque<std::string> history_;  // the last groups, as a reader plays them
+    uint32_t period_ = 0;              // the run under way repeats groups this far back
+    uint32_t repeats_ = 0;             // groups in that run so far
+    std::string keys_;                 // key bytes of the call under way
+    uint64_t samples_ = 0;             // sound samples made in the call under way
 
     uint32_t lastTicks_ = 0;
     uint64_t lastCount_ = 0;  // of the last Audio record with a count

@@ -11,7 +11,7 @@ namespace vork {
 
 constexpr char kReplayMagic[] = "VORKREPLAY";  // 10 bytes, no terminator in the file
 constexpr int kReplayMagicSize = 10;
-constexpr uint8_t kReplayFormatVersion = 1;
+constexpr uint8_t kReplayFormatVersion = 2;
 constexpr int kReplayPictures = 6;
 
 // The longest strings a header may hold; a longer one is damage.
@@ -45,7 +45,7 @@ enum class RecordKind : uint8_t {
     Poll = 3,    // poll() returned; likewise
     Keys = 4,    // value key bytes follow, delivered in the call that ends this group
     Audio = 5,   // sound samples made in this group's call: small * 256, or a LEB128 count
-    Repeat = 6,  // the group before happens value more times
+    Repeat = 6,  // (value >> 4) more groups, each the one (value & 15) + 1 back
     Other = 7,   // the small value is one of OtherRecord
 };
 
@@ -75,6 +75,11 @@ constexpr uint8_t kSmallMax = 30;
 constexpr uint8_t kSmallFollows = 31;
 constexpr uint32_t kAudioUnit = 256;
 constexpr uint32_t kMaxKeysPerRecord = 4096;
+// A Repeat copies groups from the last 16 played: its value holds the
+// distance back (minus one) in the low four bits and the count above.
+constexpr uint32_t kRepeatPeriodBits = 4;
+constexpr uint32_t kRepeatPeriods = 1u << kRepeatPeriodBits;
+constexpr uint32_t kMaxRepeats = 0xFFFFFFFFu >> kRepeatPeriodBits;
 
 constexpr uint8_t recordByte(RecordKind kind, uint8_t small) {
     return static_cast<uint8_t>((static_cast<uint8_t>(kind) << 5) | small);

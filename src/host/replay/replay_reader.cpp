@@ -1,5 +1,6 @@
 #include "host/replay/replay_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/replay/leb128.h"
@@ -88,7 +89,8 @@ bool ReplayReader::open(std::vector<uint8_t> bytes, std::string& error) {
         pos += 4;
     }
     recordsStart_ = pos;
-    pos_ = lastGroupStart_ = lastGroupEnd_ = pos;
+    pos_ = pos;
+    history_.clear();
     return true;
 }
 
@@ -144,7 +146,6 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
                 break;
             case RecordKind::Repeat:
                 if (before) return fault(at, "a repeat inside a group", error);
-                if (value == 0) return fault(at, "a repeat of no times", error);
                 isRepeat = true;
                 repeats = value;
                 return true;
@@ -238,14 +239,36 @@ bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRep
     }
 }
 
+void ReplayReader::played(size_t start, size_t end) {
+    history_.push_back({start, end});
+    if (history_.size() > kRepeatPeriods) history_.pop_front();
+}
+
+// A Repeat's value: how far back and how many; false (with `error`) when
+// it is none or reaches back past what has been played.
+bool ReplayReader::repeatOf(uint32_t value, size_t start, size_t played, uint32_t& period,
+                            uint32_t& count, std::string& error) const {
+    period = (value & (kRepeatPeriods - 1)) + 1;
+    count = value >> kRepeatPeriodBits;
+    if (count == 0) return fault(start, "a repeat of no times", error);
+    if (period > played)
+        return fault(start,
+                     "a repeat of " + std::to_string(period) + " groups back after " +
+                         std::to_string(played),
+                     error);
+    return true;
+}
+
 bool ReplayReader::next(ReplayCall& call, std::string& error) {
     error.clear();
     for (;;) {
         if (repeatsLeft_ > 0) {
-            size_t pos = lastGroupStart_;
+            const auto [from, to] = history_[history_.size() - period_];
+            size_t pos = from;
             bool isRepeat = false;
             uint32_t n = 0;
-            if (!decode(pos, lastGroupEnd_, call, isRepeat, n, error)) return false;
+            if (!decode(pos, to, call, isRepeat, n, error)) return false;
+            played(from, to);
             --repeatsLeft_;
             return true;
         }
@@ -255,13 +278,12 @@ bool ReplayReader::next(ReplayCall& call, std::string& error) {
         uint32_t n = 0;
         if (!decode(pos_, bytes_.size(), call, isRepeat, n, error)) return false;
         if (isRepeat) {
-            if (lastGroupEnd_ == lastGroupStart_)
-                return fault(start, "a repeat with no group before it", error);
-            repeatsLeft_ += n;
+            uint32_t count = 0;
+            if (!repeatOf(n, start, history_.size(), period_, count, error)) return false;
+            repeatsLeft_ = count;
             continue;
         }
-        lastGroupStart_ = start;
-        lastGroupEnd_ = pos_;
+        played(start, pos_);
         if (call.kind == ReplayCall::Kind::End) ended_ = true;
         return true;
     }
@@ -271,6 +293,7 @@ bool ReplayReader::check(std::string& error) {
     error.clear();
     checking_ = true;
     bool ok = true;
+    size_t seen = 0;  // groups played so far, up to the 16 a repeat may reach
     for (;;) {
         if (ended_) {
             if (pos_ < bytes_.size()) ok = fault(pos_, "records after the end mark", error);
@@ -286,17 +309,21 @@ bool ReplayReader::check(std::string& error) {
             break;
         }
         if (isRepeat) {
-            if (lastGroupEnd_ == lastGroupStart_) {
-                ok = fault(start, "a repeat with no group before it", error);
+            uint32_t period = 0;
+            uint32_t count = 0;
+            if (!repeatOf(n, start, seen, period, count, error)) {
+                ok = false;
                 break;
             }
+            seen = std::min<size_t>(kRepeatPeriods, seen + count);
             continue;
         }
-        lastGroupStart_ = start;
-        lastGroupEnd_ = pos_;
+        seen = std::min<size_t>(kRepeatPeriods, seen + 1);
         if (call.kind == ReplayCall::Kind::End) ended_ = true;
     }
-    pos_ = lastGroupStart_ = lastGroupEnd_ = recordsStart_;
+    pos_ = recordsStart_;
+    history_.clear();
+    period_ = 0;
     repeatsLeft_ = 0;
     ended_ = false;
     lastTicks_ = 0;

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -60,6 +62,9 @@ private:
     bool decode(size_t& pos, size_t end, ReplayCall& call, bool& isRepeat, uint32_t& repeats,
                 std::string& error);
     bool fault(size_t pos, const std::string& what, std::string& error) const;
+    void played(size_t start, size_t end);
+    bool repeatOf(uint32_t value, size_t start, size_t played, uint32_t& period, uint32_t& count,
+                  std::string& error) const;
 
     std::vector<uint8_t> bytes_;
     ReplayHeader header_;
@@ -67,8 +72,8 @@ private:
 
     // The state of play through the records.
     size_t pos_ = 0;
-    size_t lastGroupStart_ = 0;
-    size_t lastGroupEnd_ = 0;  // == start: no group yet
+    std::deque<std::pair<size_t, size_t>> history_;  // the last groups played, in the file
+    uint32_t period_ = 0;                            // the repeat under way: how far back
     uint64_t repeatsLeft_ = 0;
     bool ended_ = false;
     bool checking_ = false;

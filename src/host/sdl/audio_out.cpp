@@ -42,7 +42,8 @@ bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
     renderer_ = renderer;
 
     audioInit_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (audioInit_ && !inaudibleDriver(SDL_GetCurrentAudioDriver())) {
+    inaudibleAsked_ = audioInit_ && inaudibleDriver(SDL_GetCurrentAudioDriver());
+    if (audioInit_ && !inaudibleAsked_) {
         SDL_AudioSpec want;
         SDL_zero(want);
         want.freq = kAudioRate;

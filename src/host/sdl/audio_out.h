@@ -26,6 +26,9 @@ public:
     // True when a device plays the stream. A second start changes nothing.
     bool start(AudioRenderer renderer, WallClock::time_point now);
     void stop();
+    // The stream went to a driver that nobody hears because SDL_AUDIODRIVER
+    // named it (SDL's dummy driver): silence chosen.
+    bool inaudibleDriverAsked() const { return inaudibleAsked_; }
 
     // Without a device: renders, and throws away, every sample whose time
     // has come since the stream started.
@@ -46,6 +49,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool audioInit_ = false;
     bool silent_ = false;  // the game thread renders
+    bool inaudibleAsked_ = false;
     WallClock::time_point silentStart_;
     uint64_t silentDone_ = 0;  // samples rendered on the game thread
     std::vector<int16_t> scratch_;

@@ -39,10 +39,11 @@ bool rendersInSoftware(const char* rendererName, const char* glRenderer) {
 
 int fittingScale(int scale, const SDL_Rect& usable, bool framed) {
     // A window manager's frame and title bar go around the window: leave
-    // room for them above and below.
+    // room for them on every side.
+    const int frameWidth = framed ? 16 : 0;
     const int frameHeight = framed ? 64 : 0;
     int fit = scale < 1 ? 1 : scale;
-    while (fit > 1 && (int64_t{fit} * kScreenWidth > usable.w ||
+    while (fit > 1 && (int64_t{fit} * kScreenWidth + frameWidth > usable.w ||
                        int64_t{fit} * kWindowHeightPerScale + frameHeight > usable.h)) {
         --fit;
     }
@@ -126,11 +127,13 @@ void Presenter::placeWindow(int scale) {
     }
     const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
     if (fit < scale) {
-        std::fprintf(stderr,
-                     "vork: a window of --scale %d (%d x %d) does not fit the screen's usable "
-                     "area (%d x %d): using --scale %d\n",
-                     scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w, usable.h,
-                     fit);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "a window of --scale %d (%d x %d) does not fit the screen's usable area "
+                      "(%d x %d): using --scale %d",
+                      scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w,
+                      usable.h, fit);
+        note_ = text;
     }
     const int w = fit * kScreenWidth;
     const int h = fit * kWindowHeightPerScale;

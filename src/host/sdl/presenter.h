@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -53,6 +55,8 @@ public:
     // video afresh and opens again with surfaceOnly.
     bool foundSoftwareGl() const { return foundSoftwareGl_; }
     const XLink& x() const { return x_; }
+    // What open() has to tell the player (a scale made smaller), once.
+    std::string takeNote() { return std::exchange(note_, std::string()); }
     void close();
     bool isOpen() const {
         return window_ != nullptr && (renderer_ != nullptr || onSurface_) && !foundSoftwareGl_;
@@ -102,6 +106,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool vsync_ = false;
     bool foundSoftwareGl_ = false;
+    std::string note_;
     XLink x_;
     bool windowManager_ = true;
     bool screenSized_ = false;       // without a window manager: our own fullscreen

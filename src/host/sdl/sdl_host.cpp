@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "host/alt_enter.h"
@@ -15,6 +17,7 @@
 #include "host/sdl/audio_out.h"
 #include "host/sdl/game_pad.h"
 #include "host/sdl/presenter.h"
+#include "host/sdl/quiet_stderr.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
@@ -104,6 +107,7 @@ public:
         // finds in place), so that one taken before any window exists, or
         // inherited as ignored, still takes the quit path.
         SDL_Init(SDL_INIT_EVENTS);
+        const sdl::QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0) {
             joystickInit_ = true;
             pad_.openFirst();
@@ -126,6 +130,21 @@ public:
 
     bool openVideo() override {
         if (presenter_.isOpen()) return true;
+        bool opened = false;
+        {
+            const sdl::QuietStandardError quiet;
+            opened = openWindow();
+        }
+        const std::string note = presenter_.takeNote();
+        if (!note.empty()) std::fprintf(stderr, "vork: %s\n", note.c_str());
+        if (!opened && !saidNoDisplay_) {
+            saidNoDisplay_ = true;
+            std::fprintf(stderr, "vork: no display to show the window on\n");
+        }
+        return opened;
+    }
+
+    bool openWindow() {
         sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
@@ -204,7 +223,17 @@ public:
     JoystickReading joystick() override { return pad_.reading(); }
 
     bool startAudio(AudioRenderer renderer) override {
-        return audio_.start(renderer, WallClock::now());
+        bool playing = false;
+        {
+            const sdl::QuietStandardError quiet;
+            playing = audio_.start(renderer, WallClock::now());
+        }
+        // SDL's dummy driver asked for by name is silence chosen, not missed.
+        if (!playing && !audio_.inaudibleDriverAsked() && !saidNoSound_) {
+            saidNoSound_ = true;
+            std::fprintf(stderr, "vork: no sound device could be opened: playing without sound\n");
+        }
+        return playing;
     }
 
 private:
@@ -334,6 +363,8 @@ private:
     AltEnterFilter altEnter_;
     bool videoInit_ = false;
     bool videoBlocks_ = false;
+    bool saidNoDisplay_ = false;
+    bool saidNoSound_ = false;
     bool joystickInit_ = false;
 
     bool polling_ = false;  // the last call was a poll: the loop goes on
