@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh packages g++-mingw-w64-x86-64-posix wine64 googletest xvfb xdotool x11-apps \
-  netpbm python3 alsa-utils libasound2-plugins
+  netpbm python3 libx11-6 libasound2
 
 build=${VORK_WINDOWS_BUILD:-$root/build-windows}
 linux_build=${VORK_LINUX_BUILD:-$root/build-test}
@@ -37,3 +37,10 @@ echo "== unit tests under Wine"
 echo "== headless runs: Linux and Windows side by side"
 tests/windows/compare_headless.sh "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/compare"
+
+echo "== the window under Xvfb and Wine"
+tests/windows/window_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
+  "$build/cross/vork" "$build/window"
+
+echo "== the sound through waveOut, captured by ALSA's file device"
+tests/windows/sound_test.py "$build/cross/vork/vork.exe" "$build/cross/vork" "$build/sound"
