@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints a short table of the figures:
 # one round frame, the PCX reader against SDL2_image's, headless frames per
-# second, and the CPU use of the windowed game under Xvfb (bench/cpu_usage.sh)
-# in the title menu and in a round. Figures are measured, never asserted: the
+# second, the CPU use of the windowed game under Xvfb on each of its screens
+# (bench/cpu_usage.sh) and the time from a key press to the window's picture
+# (bench/key_latency.sh). Figures are measured, never asserted: the
 # script fails only when something cannot be built or a benchmark breaks.
 #
 #   scripts/bench.sh [SECONDS]     SECONDS for each CPU use figure, default 10
@@ -20,23 +21,33 @@ else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORK_BUILD_BENCH=ON \
         -DVORK_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target vork_bench vork vork_assets
+cmake --build "$build" -j"$(nproc)" --target vork_bench vork vork_assets vork_x_probe
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$build/bench/vork_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json
 
-cpu_menu="not measured"
-cpu_round="not measured"
-if bench/cpu_usage.sh "$build/vork" "$seconds" >"$out/cpu.txt" 2>"$out/cpu.err"; then
-    # "LABEL  N % of one core over S s (game thread M %)": the whole process,
-    # and the game's own thread (the rest is the display's driver).
-    both='{ n = $(NF - 11); m = $(NF - 1); printf "%s %% (game thread %s %%)", n, m }'
-    cpu_menu=$(awk "/^title menu/ && /thread/ $both" "$out/cpu.txt")
-    cpu_round=$(awk "/^round/ && /thread/ $both" "$out/cpu.txt")
-    [ -n "$cpu_round" ] || cpu_round="not measured ($(grep '^round' "$out/cpu.txt" || true))"
+# Every screen of the windowed game: "LABEL  N % of one core over S s (game
+# thread M %, W wake-ups/s)".
+screens=("title menu" "information screen" "round" "recalibration wait" "round-over screen")
+declare -A cpu
+for screen in "${screens[@]}"; do cpu[$screen]="not measured"; done
+probe="$build/tools/vork_x_probe"
+if bench/cpu_usage.sh "$build/vork" "$probe" "$seconds" -- --data "$build/share/vork" \
+    >"$out/cpu.txt" 2>"$out/cpu.err"; then
+    for screen in "${screens[@]}"; do
+        line=$(grep "^$screen  " "$out/cpu.txt" || true)
+        [ -n "$line" ] && cpu[$screen]=$(sed -E 's/^[a-z -]+ +([0-9.]+) % of one core over [0-9.]+ s \(game thread ([0-9.]+) %, ([0-9]+) wake-ups\/s\)/\1 % (game thread \2 %, \3 wake-ups\/s)/' <<<"$line")
+    done
 else
-    cpu_menu="not measured: $(tail -n1 "$out/cpu.err")"
+    cpu["title menu"]="not measured: $(tail -n1 "$out/cpu.err")"
+fi
+latency="not measured"
+if bench/key_latency.sh "$build/vork" "$probe" 40 -- --data "$build/share/vork" \
+    >"$out/latency.txt" 2>"$out/latency.err"; then
+    latency=$(sed -E 's/^key to picture, [0-9]+ presses: //' "$out/latency.txt")
+else
+    latency="not measured: $(tail -n1 "$out/latency.err")"
 fi
 
 # The benchmark's JSON has one object per benchmark, one field per line.
@@ -74,13 +85,18 @@ ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 
 echo
 echo "vork benchmarks on $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(date -u +%Y-%m-%d)"
-printf '%-46s %-30s %s\n' "measure" "figure" "target"
-printf '%-46s %-30s %s\n' "one round frame, composed and copied to page 0" "$frame us" "under 20 us"
-printf '%-46s %-30s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at most SDL_image's, aim half"
-printf '%-46s %-30s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
-printf '%-46s %-30s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
-printf '%-46s %-30s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
-printf '%-46s %-30s %s\n' "CPU use under Xvfb, title menu, ${seconds} s" "$cpu_menu" "under 3 % of one core"
-printf '%-46s %-30s %s\n' "CPU use under Xvfb, a round, ${seconds} s" "$cpu_round" "under 3 % of one core"
-printf '%-46s %-30s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
-printf '%-46s %-30s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
+printf '%-50s %-44s %s\n' "measure" "figure" "target"
+printf '%-50s %-44s %s\n' "one round frame, composed and copied to page 0" "$frame us" "under 20 us"
+printf '%-50s %-44s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at most SDL_image's, aim half"
+printf '%-50s %-44s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
+printf '%-50s %-44s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
+printf '%-50s %-44s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
+for screen in "${screens[@]}"; do
+    target="under 1 % of one core"
+    [[ $screen == "information screen" || $screen == "recalibration wait" ]] && target="under 0.3 % of one core"
+    printf '%-50s %-44s %s\n' "CPU use under Xvfb, $screen" "${cpu[$screen]}" "$target"
+done
+printf '%-50s %-44s %s\n' "key to picture in the title menu (xdotool, Xvfb)" "$latency" \
+    "a pass (14.3 ms) plus a refresh (16.7 ms) at most"
+printf '%-50s %-44s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
+printf '%-50s %-44s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"

@@ -51,11 +51,12 @@ TEST_F(HostClock, WaitForTickReturnsOnceTheTickHasCome) {
 TEST_F(HostClock, PassesAreSeventyASecond) {
     Host& h = makeHost();
     ASSERT_TRUE(h.openVideo());
-    h.pass();  // starts the schedule
+    // Timed from before the pass that starts the schedule: however late any
+    // pass returns on a busy machine, 36 passes cannot end before 36/70 s.
     const Clock::time_point start = Clock::now();
+    h.pass();  // starts the schedule
     for (int i = 0; i < 35; ++i) h.pass();
-    // 35 passes end 35/70 s after the first, however the sleeps fall.
-    EXPECT_GE(duration_cast<microseconds>(Clock::now() - start).count(), 500000 - 14286);
+    EXPECT_GE(duration_cast<microseconds>(Clock::now() - start).count(), 36 * 1000000 / 70);
 }
 
 TEST_F(HostClock, LatePassesStartAFreshScheduleInsteadOfRushing) {

@@ -710,7 +710,7 @@ test('with no canvas to draw on the page shows the "Sorry..." lines and stops', 
     await close();
   });
 
-test('keys: one held when the page loses the focus is let go; Alt+Enter is fullscreen',
+test('keys: one held when the page loses the focus is let go; Alt+Enter is only fullscreen',
   { timeout: 60000 }, async () => {
     const { page, problems, close } = await openGame();
     await waitForPicture(page, 'menu_play');
