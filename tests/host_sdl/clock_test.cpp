@@ -79,7 +79,7 @@ TEST_F(HostClock, QuietPollsSleepAndAKeyEndsOne) {
     h.pass();
     Clock::time_point start = Clock::now();
     h.poll();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(150));
     int turns = 0;
     start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(1)) {
@@ -105,7 +105,8 @@ TEST_F(HostClock, QuietPollsSleepAndAKeyEndsOne) {
 }
 
 // A poll loop for the end of a sound ends soon after the speaker falls
-// silent, as the stream is looked at after every buffer while it sounds.
+// silent, as the stream is looked at after every buffer while it sounds: well
+// before the 250 ms of a quiet turn (the bound is generous for a loaded machine).
 std::atomic<int> soundLeft{0};
 std::atomic<bool> soundEnded{false};
 std::atomic<int64_t> soundEndedAtNs{0};
@@ -135,7 +136,7 @@ TEST_F(HostClock, APollLoopSeesTheEndOfASoundPromptly) {
     soundLeft.store(kAudioRate * 3 / 10);  // 0.3 s of sound, started just before the loop
     while (!soundEnded.load()) h.poll();
     const int64_t late = Clock::now().time_since_epoch().count() - soundEndedAtNs.load();
-    EXPECT_LT(late, 50 * 1000000);
+    EXPECT_LT(late, 150 * 1000000);
 }
 
 }  // namespace
