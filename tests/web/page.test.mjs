@@ -765,3 +765,29 @@ test('without AudioWorklet the speaker falls back to a ScriptProcessor: the Shot
     assert.deepEqual(problems.filter((p) => !p.includes('worklet')), []);
     await close();
   });
+
+test('the web app manifest: fullscreen from a home screen, with icons that load', { timeout: 30000 },
+  async () => {
+    const html = await (await fetch(`${origin}/index.html`)).text();
+    assert.match(html, /<link rel="manifest" href="manifest.webmanifest">/);
+    const response = await fetch(`${origin}/manifest.webmanifest`);
+    assert.equal(response.status, 200);
+    const manifest = await response.json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(new URL(manifest.start_url, `${origin}/`).pathname, '/index.html');
+    assert.ok(manifest.icons.length > 0);
+    let largest = 0;
+    for (const icon of manifest.icons) {
+      const bytes = Buffer.from(await (await fetch(`${origin}/${icon.src}`)).arrayBuffer());
+      if (icon.type === 'image/png') {
+        const png = readPng(bytes);
+        assert.equal(`${png.width}x${png.height}`, icon.sizes, `${icon.src} is not its size`);
+        largest = Math.max(largest, png.width);
+      } else {
+        assert.equal(icon.type, 'image/svg+xml');
+        assert.match(bytes.toString(), /<svg[\s>]/, `${icon.src} is not an SVG picture`);
+      }
+    }
+    // Browsers ask for at least 144 x 144 to offer the page for a home screen.
+    assert.ok(largest >= 144, `the largest PNG icon is ${largest} pixels`);
+  });
