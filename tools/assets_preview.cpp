@@ -3,9 +3,8 @@
 // draws them (lower-left placement, colours 0 and 8 see-through).
 //
 //   vork_assets_preview DATA_DIR OUT_DIR [SCALE]   (SCALE 1 to 8, default 3)
-#include <png.h>
-
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "display/sprite_atlas.h"
 #include "tools/pcx_decoder.h"
+#include "tools/png_writer.h"
 
 namespace {
 
@@ -30,30 +30,13 @@ struct Page {
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& px, int w, int h,
               const std::array<uint8_t, 768>& pal, int scale, bool checker) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    // The row buffer lives outside the part that libpng may jump out of.
-    std::vector<uint8_t> row(static_cast<size_t>(w) * scale * 3);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w * scale, h * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h * scale; ++y) {
-        for (int x = 0; x < w * scale; ++x) {
+    const int sw = w * scale, sh = h * scale;
+    std::vector<uint8_t> rgba(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
             const uint8_t c = px[(y / scale) * w + x / scale];
-            uint8_t* o = &row[static_cast<size_t>(x) * 3];
+            uint8_t* o = &rgba[(static_cast<size_t>(y) * sw + x) * 4];
+            o[3] = 255;
             if (checker && (c == 0 || c == 8)) {
                 // See-through pixels of the sheet as a grey checkerboard.
                 const bool dark = ((x / 4) + (y / 4)) % 2 == 0;
@@ -65,11 +48,8 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& px, int w, in
             o[1] = pal[c * 3 + 1];
             o[2] = pal[c * 3 + 2];
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return vork::tools::writeRgbaPng(path, sw, sh, rgba);
 }
 
 // drawSprite as the game does it: lower-left pixel at (x, y).
