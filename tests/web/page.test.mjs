@@ -473,3 +473,99 @@ test('a gamepad: the notice at start, its stick moves the pointer, its first but
     assert.deepEqual(problems, []);
     await page.close();
   });
+
+// --- playing a recording in the page ----------------------------------
+
+// The pictures the page is compared with, again after it has reloaded.
+async function givePictures(page) {
+  for (const [name, picture] of Object.entries(refs.pictures)) {
+    await page.evaluate(
+      ([key, base64]) => {
+        window.expectedPictures = window.expectedPictures ?? {};
+        window.expectedPictures[key] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      },
+      [name, Buffer.from(picture.rgba).toString('base64')],
+    );
+  }
+}
+
+// Chooses a recording with the page's file input; the page reloads to play it.
+async function chooseRecording(page, bytes) {
+  await Promise.all([
+    page.waitForEvent('load'),
+    page.setInputFiles('#replay-file',
+                       { name: 'session.vrp', mimeType: 'application/octet-stream', buffer: bytes }),
+  ]);
+  await givePictures(page);
+}
+
+async function waitForEnd(page, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const status = await statusText(page);
+    if (status.includes('ended') || status.includes('cannot be played')) return status;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`the page did not end within ${timeoutMs} ms (status: "${await statusText(page)}")`);
+}
+
+test('a recording made by the desktop program plays in the page', { timeout: 120000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'vork-page-replay-'));
+  try {
+    // The visit, recorded headless; its snapshots are the reference pictures.
+    const scriptPath = join(dir, 'script.txt');
+    writeFileSync(scriptPath, VISIT_SCRIPT);
+    const recording = join(dir, 'visit.vrp');
+    const run = spawnSync(binary, ['--headless', '--data', data, '--script', scriptPath,
+                                   '--snap-dir', dir, '--record', recording],
+                          { encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, run.stderr);
+    assert.equal(run.stdout, refs.report);
+    const bytes = readFileSync(recording);
+
+    const { page, problems } = await openGame();
+    await chooseRecording(page, bytes);
+    await waitForPicture(page, 'menu_play');
+    await waitForPicture(page, 'level', 15000);
+    // The player's keys are not the recording's: Esc does not end this round.
+    await page.keyboard.down('Escape');
+    await page.waitForTimeout(200);
+    await page.keyboard.up('Escape');
+    assert.equal(await pixelsDiffering(page, 'level'), 0);
+    await waitForPicture(page, 'over', 15000);
+    // The round-over sound comes out of the page's speaker.
+    await page.keyboard.press('Shift');
+    await page.waitForTimeout(1000);
+    assert.ok(await page.evaluate(() => Module.vorkAudio.peak) > 0, 'the replay made no sound');
+    await waitForPicture(page, 'menu_again', 15000);
+    assert.equal(await waitForEnd(page, 15000), 'The game has ended. Reload the page to play again.');
+    assert.equal(await consoleText(page), refs.report);
+    assert.deepEqual(problems, []);
+
+    // Played once: a reload plays the game.
+    await page.reload();
+    await givePictures(page);
+    await waitForPicture(page, 'menu_play');
+    await page.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a damaged recording is reported under the screen, and nothing plays', { timeout: 60000 },
+  async () => {
+    const cases = [
+      ['not a recording', Buffer.from('this is not a recording at all\n')],
+      ['an empty file', Buffer.alloc(0)],
+    ];
+    for (const [what, bytes] of cases) {
+      const { page } = await openGame();
+      await chooseRecording(page, bytes);
+      const status = await waitForEnd(page, 15000);
+      assert.match(status, /^The recording cannot be played: vork: \/replay\.vrp: /, what);
+      assert.equal(await consoleText(page), '', what);
+      assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false,
+                   what);
+      await page.close();
+    }
+  });
