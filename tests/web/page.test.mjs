@@ -477,8 +477,8 @@ test('a gamepad: the notice at start, its stick moves the pointer, its first but
 // --- playing a recording in the page ----------------------------------
 
 // The pictures the page is compared with, again after it has reloaded.
-async function givePictures(page) {
-  for (const [name, picture] of Object.entries(refs.pictures)) {
+async function givePictures(page, more = {}) {
+  for (const [name, picture] of Object.entries({ ...refs.pictures, ...more })) {
     await page.evaluate(
       ([key, base64]) => {
         window.expectedPictures = window.expectedPictures ?? {};
@@ -490,13 +490,13 @@ async function givePictures(page) {
 }
 
 // Chooses a recording with the page's file input; the page reloads to play it.
-async function chooseRecording(page, bytes) {
+async function chooseRecording(page, bytes, pictures) {
   await Promise.all([
     page.waitForEvent('load'),
     page.setInputFiles('#replay-file',
                        { name: 'session.vrp', mimeType: 'application/octet-stream', buffer: bytes }),
   ]);
-  await givePictures(page);
+  await givePictures(page, pictures);
 }
 
 async function waitForEnd(page, timeoutMs) {
@@ -522,9 +522,16 @@ test('a recording made by the desktop program plays in the page', { timeout: 120
     assert.equal(run.status, 0, run.stderr);
     assert.equal(run.stdout, refs.report);
     const bytes = readFileSync(recording);
+    // The last picture before quitting (the pointer on the quit entry), as
+    // the desktop program's replay shows it.
+    const replay = spawnSync(binary, ['--headless', '--data', data, '--replay', recording,
+                                      '--snap-at', '414', '--snap-dir', dir],
+                             { encoding: 'utf8', timeout: 60000 });
+    assert.equal(replay.status, 0, replay.stderr);
+    const last = readPalettePng(join(dir, 'tick-414.png'));
 
     const { page, problems } = await openGame();
-    await chooseRecording(page, bytes);
+    await chooseRecording(page, bytes, { last });
     await waitForPicture(page, 'menu_play');
     await waitForPicture(page, 'level', 15000);
     // The player's keys are not the recording's: Esc does not end this round.
@@ -538,6 +545,7 @@ test('a recording made by the desktop program plays in the page', { timeout: 120
     await page.waitForTimeout(1000);
     assert.ok(await page.evaluate(() => Module.vorkAudio.peak) > 0, 'the replay made no sound');
     await waitForPicture(page, 'menu_again', 15000);
+    await waitForPicture(page, 'last', 5000);
     assert.equal(await waitForEnd(page, 15000), 'The game has ended. Reload the page to play again.');
     assert.equal(await consoleText(page), refs.report);
     assert.deepEqual(problems, []);
@@ -562,7 +570,7 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
       const { page } = await openGame();
       await chooseRecording(page, bytes);
       const status = await waitForEnd(page, 15000);
-      assert.match(status, /^The recording cannot be played: vork: \/replay\.vrp: /, what);
+      assert.match(status, /^The recording cannot be played: vork: \/replay\.vrp: \S/, what);
       assert.equal(await consoleText(page), '', what);
       assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false,
                    what);
