@@ -16,7 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
-build=build-test
+# Absolute, so that the scripts a stage calls may change folder.
+build=$PWD/build-test
 
 declare -A about
 about[deps]="installs the Debian packages the tests need (as root)"

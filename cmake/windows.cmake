@@ -27,9 +27,19 @@ vork_library(vork_shell DIRS src/shell DEPS vork_round)
 # The program and its pictures in one folder named vork, as in the zip: the
 # folder stands for C:\VORK and its parent for drive C:.
 set(VORK_PACKAGE_DIR ${CMAKE_BINARY_DIR}/vork)
+# The resources: the manifest, and the game's icon drawn by the native
+# build (tools/ico_file.cpp packs its PNGs), which Explorer and the window show.
+set(VORK_ICON_FILE "" CACHE FILEPATH "The game's icon as a .ico file, from a native build")
+if(NOT VORK_ICON_FILE)
+  message(FATAL_ERROR "VORK_ICON_FILE must name the native build's share/icons/vork.ico")
+endif()
+set(VORK_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/windows/vork.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/windows/vork.rc.in ${CMAKE_BINARY_DIR}/vork.rc @ONLY)
 enable_language(RC)
 add_executable(vork WIN32 src/app/desktop_main.cpp src/app/platform_windows.cpp
-  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp windows/vork.rc)
+  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp ${CMAKE_BINARY_DIR}/vork.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/vork.rc PROPERTIES
+  OBJECT_DEPENDS "${VORK_ICON_FILE};${VORK_MANIFEST_FILE}")
 target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless vork_host_replay
   shell32)
 target_compile_definitions(vork PRIVATE VORK_VERSION="${PROJECT_VERSION}")

@@ -63,6 +63,24 @@ figures=$(awk '
         printf "fps=%.0f\n", fps["BM_HeadlessFrames/iterations:1/real_time"]
     }' "$out/bench.json")
 eval "$figures"
+
+# The browser page's key-to-sound delay, where the web build and headless
+# Chromium are there (scripts/web-test.sh makes both; VORK_WEB_SITE moves it).
+web_site=${VORK_WEB_SITE:-build-web/site}
+web_worklet="not measured (no web build in $web_site, or no chromium)"
+web_fallback=$web_worklet
+if [ -f "$web_site/index.js" ] && [ -d web/node_modules/playwright-core ] && command -v chromium >/dev/null; then
+    if timeout 300 node bench/web_sound_delay.mjs "$web_site" 30 >"$out/web.txt" 2>"$out/web.err"; then
+        # "KIND page median M ms (...), ..."
+        pick='s/.*page median \([0-9.]*\) ms.*key to speakers median \([0-9.]*\) ms.*/\1 ms (key to speakers \2 ms)/p'
+        web_worklet=$(grep '^worklet' "$out/web.txt" | sed -n "$pick")
+        web_fallback=$(grep '^script-processor' "$out/web.txt" | sed -n "$pick")
+        cat "$out/web.txt"
+    else
+        web_worklet="not measured: $(tail -n1 "$out/web.err")"
+        web_fallback=$web_worklet
+    fi
+fi
 ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 
 echo
@@ -80,3 +98,5 @@ for screen in "${screens[@]}"; do
 done
 printf '%-50s %-44s %s\n' "key to picture in the title menu (xdotool, Xvfb)" "$latency" \
     "a pass (14.3 ms) plus a refresh (16.7 ms) at most"
+printf '%-50s %-44s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
+printf '%-50s %-44s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"

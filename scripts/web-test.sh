@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The game in a browser page: builds the web version (web/build) and the
-# desktop program, then plays the page in headless Chromium and compares it
-# with the desktop program's headless run. (The web host's unit tests,
+# desktop program, then plays the page in headless Chromium: screenshots
+# against the desktop program's headless snapshots, the sound after the
+# page's last audio node, the start screen, a gamepad and touch. Then once
+# more with a fault planted in the served page (the canvas hidden, the
+# speaker silent), where the test has to fail. (The web host's unit tests,
 # tests/web/*_test.cpp, are part of ctest.)
 #
 # Needs Debian's emscripten, chromium, nodejs and npm (as root the missing ones
@@ -39,5 +42,22 @@ export VORK_BINARY=$native/vork
 export VORK_DATA=$native/share/vork
 export VORK_WEB_ARTIFACTS=$work/artifacts
 rm -rf "$VORK_WEB_ARTIFACTS"
-# Bounded: the page test takes well under a minute when it passes.
-timeout 600 node --test tests/web/page.test.mjs
+# Bounded: the page test takes about two and a half minutes when it passes.
+timeout 900 node --test tests/web/page.test.mjs
+
+# A page that shows or sounds nothing must not pass.
+planted() {
+  local plant=$1 tests=$2 log=$work/plant-$1.log
+  if VORK_WEB_PLANT=$plant VORK_WEB_ARTIFACTS=$work/artifacts-$plant \
+    timeout 600 node --test --test-name-pattern="$tests" tests/web/page.test.mjs >"$log" 2>&1; then
+    echo "web-test: with the fault '$plant' planted the page test still passed (see $log)" >&2
+    return 1
+  fi
+  if ! grep -q '^# fail [1-9]' "$log"; then
+    echo "web-test: with the fault '$plant' planted the page test did not run (see $log)" >&2
+    return 1
+  fi
+  echo "web-test: the planted fault '$plant' fails the test, as it should: $(grep -m1 '^ *error: ' "$log" | sed 's/^ *error: //')"
+}
+planted hidden-canvas '^the screen'
+planted silent-speaker '^the sound'

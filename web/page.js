@@ -1,29 +1,179 @@
-// The page around the game: what it prints goes on the text screen, the
-// command word comes from the address (index.html?word=ZOTH), and the line
-// under the screen says what is going on. The session is recorded as it is
-// played; the button under the screen downloads the recording so far, for
-// `vork --replay`.
+// The page around the game: the start screen, which waits for the gesture
+// that browsers ask for before they play sound; what the game prints goes
+// on the text screen; the command word comes from the address
+// (index.html?word=ZOTH); the line under the screen says what is going on.
+// index.html?autostart starts the game without waiting (tests, kiosks): its
+// sound then comes on with the first key or click. The session is recorded
+// as it is played; the button under the screen downloads the recording so
+// far, for `vork --replay`.
 'use strict';
 
 var Module = (function () {
+  var self = {};
+  var params = new URLSearchParams(window.location.search);
+  var autostart = params.has('autostart');
   var text = document.getElementById('console');
   var status = document.getElementById('status');
   var ended = false;
   var loading = '';
   var sound = '';
+  var hint = '';
+  var begun = false; // the gesture came (or autostart)
+  var audioReady = false; // the audio context and its worklet, or the lack of them
+  var runtimeReady = false;
+  var started = false;
 
+  var PROMPT = 'Press a key, click, tap or press a gamepad button';
   function show() {
-    if (!ended) status.textContent = loading || sound;
+    if (!ended) status.textContent = loading || hint || sound || (begun ? '' : PROMPT);
   }
 
   function commandWord() {
-    var word = new URLSearchParams(window.location.search).get('word');
+    var word = params.get('word');
     return word ? [word] : [];
   }
 
-  return {
+  // --- the picture's place: 4:3, centred, in blocks of 4 x 3 whole CSS
+  // pixels (the browser draws a canvas on whole CSS pixels; on a screen of
+  // 2 or 3 device pixels to one, these are whole device pixels as well), so
+  // that every pixel of the 320 x 200 picture covers whole screen pixels.
+  var stage = document.getElementById('stage');
+  var pictures = document.querySelectorAll('#stage .picture');
+  function fit() {
+    var box = stage.getBoundingClientRect();
+    var k = Math.max(1, Math.floor(Math.min(box.width / 4, box.height / 3)));
+    var left = Math.round(box.left + (box.width - 4 * k) / 2) - box.left;
+    var top = Math.round(box.top + (box.height - 3 * k) / 2) - box.top;
+    stage.style.setProperty('--width', 4 * k + 'px');
+    for (var i = 0; i < pictures.length; i++) {
+      var s = pictures[i].style;
+      s.left = left + 'px';
+      s.top = top + 'px';
+      s.width = 4 * k + 'px';
+      s.height = 3 * k + 'px';
+    }
+  }
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
+  window.addEventListener('resize', fit);
+  fit();
+
+  // --- the start screen
+  var startScreen = document.getElementById('start');
+
+  function prepareAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    var context = null;
+    if (Context) {
+      try {
+        context = new Context({ sampleRate: 44100, latencyHint: 'interactive' });
+      } catch (e) {
+        context = null;
+      }
+    }
+    self.vorkAudioContext = context;
+    if (!context) {
+      audioReady = true;
+      return;
+    }
+    if (context.state === 'suspended') context.resume().catch(function () {});
+    if (!context.audioWorklet) {
+      audioReady = true;
+      return;
+    }
+    context.audioWorklet.addModule('speaker-worklet.js').then(
+      function () {
+        self.vorkWorkletReady = true;
+      },
+      function (error) {
+        console.warn('The speaker worklet did not load (' + error + '): sound by ScriptProcessor');
+      }).then(function () {
+      audioReady = true;
+      startWhenReady();
+    });
+  }
+
+  function startWhenReady() {
+    if (started || !begun || !audioReady || !runtimeReady) return;
+    started = true;
+    stopListening();
+    document.body.classList.add('started');
+    // A recording chosen to be played sets its own arguments (below).
+    self.callMain(self.vorkArguments || commandWord());
+  }
+
+  function begin() {
+    if (begun) return;
+    begun = true;
+    hint = '';
+    show();
+    prepareAudio();
+    startWhenReady();
+  }
+
+  // A gesture the browser counts as one: Esc and the modifier keys alone do
+  // not, and would leave the sound off.
+  function activated(event) {
+    if (navigator.userActivation) return navigator.userActivation.isActive;
+    return !(event.type === 'keydown' &&
+             /^(Escape|Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock)$/.test(event.key));
+  }
+
+  function onGesture(event) {
+    // The touch controls' own key events are no gesture; their touch is.
+    if (begun || !event.isTrusted) return;
+    if (event.type === 'keydown') event.preventDefault();
+    if (activated(event)) {
+      begin();
+    } else {
+      hint = 'The browser turns the sound on with a key other than Esc, Shift, Ctrl or Alt.';
+      show();
+    }
+  }
+
+  var gestures = ['keydown', 'mousedown', 'pointerup', 'touchend'];
+  var padWatch = 0;
+  // A gamepad shows itself to the page when one of its buttons is pressed;
+  // that press starts the game, and the pad is there when the game looks
+  // for a joystick. (Browsers do not count it as a gesture for sound.)
+  function watchPads() {
+    padWatch = window.requestAnimationFrame(watchPads);
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; i++) {
+      var pad = pads[i];
+      if (!pad || !pad.connected) continue;
+      for (var b = 0; b < pad.buttons.length; b++) {
+        if (pad.buttons[b].pressed) {
+          begin();
+          return;
+        }
+      }
+    }
+  }
+  function stopListening() {
+    gestures.forEach(function (type) {
+      window.removeEventListener(type, onGesture, true);
+    });
+    window.cancelAnimationFrame(padWatch);
+  }
+
+  if (autostart) {
+    begun = true;
+    prepareAudio();
+  } else {
+    show();
+    gestures.forEach(function (type) {
+      window.addEventListener(type, onGesture, true);
+    });
+    padWatch = window.requestAnimationFrame(watchPads);
+  }
+
+  return Object.assign(self, {
     canvas: document.getElementById('screen'),
-    arguments: commandWord(),
+    noInitialRun: true,
+    onRuntimeInitialized: function () {
+      runtimeReady = true;
+      startWhenReady();
+    },
     print: function (line) {
       text.textContent += line + '\n';
     },
@@ -48,7 +198,7 @@ var Module = (function () {
       ended = true;
       status.textContent = 'The game has stopped: ' + what;
     },
-  };
+  });
 })();
 
 document.getElementById('download').addEventListener('click', function (event) {
@@ -102,7 +252,7 @@ document.getElementById('replay-file').addEventListener('change', function (even
   if (kept === null) return;
   sessionStorage.removeItem(REPLAY_KEY);
   var bytes = Uint8Array.from(atob(kept), function (c) { return c.charCodeAt(0); });
-  Module.arguments = ['--replay', REPLAY_PATH];
+  Module.vorkArguments = ['--replay', REPLAY_PATH];
   Module.preRun = (Module.preRun || []).concat(function () {
     Module.FS.writeFile(REPLAY_PATH, bytes);
   });

@@ -104,9 +104,9 @@ TEST_F(HostClock, QuietPollsSleepAndAKeyEndsOne) {
     EXPECT_LT(took, std::chrono::milliseconds(200));
 }
 
-// A poll loop for the end of a sound ends soon after the speaker falls (well
-// before the 250 ms of a quiet turn; generous for a loaded machine)
-// silent, as the stream is looked at after every buffer while it sounds.
+// A poll loop for the end of a sound ends soon after the speaker falls
+// silent, as the stream is looked at after every buffer while it sounds: well
+// before the 250 ms of a quiet turn (the bound is generous for a loaded machine).
 std::atomic<int> soundLeft{0};
 std::atomic<bool> soundEnded{false};
 std::atomic<int64_t> soundEndedAtNs{0};

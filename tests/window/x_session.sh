@@ -9,6 +9,14 @@
 #   x_game_window            waits for the game's window; sets $x_window
 
 x_dir=$(mktemp -d)
+# What is started here ends with the script: a script stopped by a signal
+# still runs its EXIT trap, and (where setpriv can ask for it) one killed
+# outright takes the server, the window manager and the game with it.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+x_tied=()
+setpriv --pdeathsig TERM true 2>/dev/null && x_tied=(setpriv --pdeathsig TERM)
 x_xvfb_pid=
 x_wm_pid=
 x_game_pid=
@@ -30,7 +38,7 @@ x_session_end() {
 x_session_start() {
     local wm=${1:-} display_number
     mkfifo "$x_dir/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_dir/displayfd" \
+    "${x_tied[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_dir/displayfd" \
         >"$x_dir/xvfb.log" 2>&1 &
     x_xvfb_pid=$!
     read -r -t 10 display_number <"$x_dir/displayfd" || {
@@ -39,7 +47,7 @@ x_session_start() {
     }
     export DISPLAY=:$display_number
     if [[ -n $wm ]]; then
-        "$wm" >"$x_dir/wm.log" 2>&1 &
+        "${x_tied[@]}" "$wm" >"$x_dir/wm.log" 2>&1 &
         x_wm_pid=$!
         # A window manager announces itself on the root window.
         for _ in $(seq 100); do
@@ -52,7 +60,7 @@ x_session_start() {
 }
 
 x_game_start() {
-    "$VORK" "$@" >"$x_dir/stdout" 2>"$x_dir/stderr" &
+    "${x_tied[@]}" "$VORK" "$@" >"$x_dir/stdout" 2>"$x_dir/stderr" &
     x_game_pid=$!
 }
 

@@ -18,9 +18,9 @@ uint64_t rendered = 0;  // samples handed out since the start, heard or not
 constexpr int kChunk = 8192;
 int16_t chunk[kChunk];
 
-// The browser's callback asks for a buffer's worth ahead of what it plays, so
-// it stays ahead of the clock while it runs. Falling this far behind means it
-// has stopped calling.
+// While the browser plays, it keeps a short queue of samples ahead of what it
+// plays, so it stays ahead of the clock. Falling this far behind means it has
+// stopped playing (a suspended context, a sleeping tab).
 constexpr uint64_t kStalledSamples = kAudioRate / 4;
 
 int16_t* render(int count) {
@@ -34,48 +34,78 @@ int16_t* render(int count) {
     return chunk;
 }
 
-// One mono ScriptProcessor at the game's own rate (no resampling).
-// The context starts suspended until the first key or click; the page is told
-// about its state so that it can say how to turn the sound on.
+// The page makes the audio context (at the gesture that starts the game, so
+// that it runs from the first tone) and loads the speaker's worklet into it;
+// failing that, the context is made here and starts at the first key or
+// click. The samples go to the worklet in blocks, keeping its queue at
+// `depth` samples: the tone clock's step plus the queue is the delay from a
+// sound's request to the page's output. The browser takes a few quanta at a
+// time (every 10 ms in Chromium), so a shorter queue runs dry whenever the
+// page's thread is busy for a moment. Where there is no worklet, a
+// ScriptProcessor pulls them instead, a buffer at a time. Either plays at
+// the game's own rate: no resampling.
 EM_JS(int, webAudioOpen, (int rate), {
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    var context;
-    try {
-        context = new Context({sampleRate : rate});
-    } catch (e) {
-        return 0;
+    var context = Module.vorkAudioContext;
+    if (!context) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return 0;
+        try {
+            context = new Context({sampleRate : rate});
+        } catch (e) {
+            return 0;
+        }
+        Module.vorkAudioContext = context;
     }
     if (context.sampleRate != rate) {
         context.close();
         return 0;
     }
-    var node = context.createScriptProcessor(2048, 0, 1);
-    var audio = {context : context, node : node, callbacks : 0, peak : 0};
-    node.onaudioprocess = function(event) {
-        var out = event.outputBuffer.getChannelData(0);
-        var at = _vorkWebRenderAudio(out.length) >> 1;
-        var peak = audio.peak;
-        for (var i = 0; i < out.length; i++) {
-            var s = HEAP16[at + i];
-            out[i] = s / 32768;
-            if (s > peak)
-                peak = s;
-            else if (-s > peak)
-                peak = -s;
-        }
-        audio.peak = peak;
-        audio.callbacks++;
-    };
-    node.connect(context.destination);
+    var audio = {context : context, node : null, sent : 0, played : 0, starved : 0, depth : 1024};
+    function samplesAt(at, count, into, offset) {
+        for (var i = 0; i < count; i++) into[offset + i] = HEAP16[at + i] / 32768;
+    }
+    if (Module.vorkWorkletReady && typeof AudioWorkletNode == "function") {
+        var node = new AudioWorkletNode(
+            context, "vork-speaker",
+            {numberOfInputs : 0, numberOfOutputs : 1, outputChannelCount : [1]});
+        audio.feed = function() {
+            if (audio.stopped) return;
+            var want = audio.depth - (audio.sent - audio.played);
+            while (want > 0) {
+                var n = want < 4096 ? want : 4096;
+                var block = new Float32Array(n);
+                samplesAt(_vorkWebRenderAudio(n) >> 1, n, block, 0);
+                node.port.postMessage(block, [block.buffer]);
+                audio.sent += n;
+                want -= n;
+            }
+        };
+        node.port.onmessage = function(event) {
+            audio.played = event.data.played;
+            audio.starved = event.data.starved;
+            audio.feed();
+        };
+        audio.kind = "worklet";
+        audio.node = node;
+    } else {
+        var processor = context.createScriptProcessor(1024, 0, 1);
+        processor.onaudioprocess = function(event) {
+            var out = event.outputBuffer.getChannelData(0);
+            samplesAt(_vorkWebRenderAudio(out.length) >> 1, out.length, out, 0);
+        };
+        audio.feed = function(){};
+        audio.kind = "script-processor";
+        audio.node = processor;
+    }
+    audio.node.connect(context.destination);
     audio.resume = function() {
         if (context.state == "suspended") context.resume().catch(function(){});
     };
     audio.told = function() {
         if (Module.onAudioState) Module.onAudioState(context.state);
     };
-    context.onstatechange = audio.told;
-    [ "keydown", "pointerdown", "touchend" ].forEach(
+    context.addEventListener("statechange", audio.told);
+    [ "keydown", "mousedown", "pointerup", "touchend" ].forEach(
         function(type) { window.addEventListener(type, audio.resume, true); });
     Module.vorkAudio = audio;
     audio.told();
@@ -87,21 +117,31 @@ EM_JS(int, webAudioRunning, (), {
     return audio && audio.context.state == "running" ? 1 : 0;
 });
 
+EM_JS(void, webAudioFeed, (), {
+    if (Module.vorkAudio) Module.vorkAudio.feed();
+});
+
 EM_JS(void, webAudioClose, (), {
     var audio = Module.vorkAudio;
     if (!audio) return;
-    [ "keydown", "pointerdown", "touchend" ].forEach(
+    audio.stopped = true;
+    [ "keydown", "mousedown", "pointerup", "touchend" ].forEach(
         function(type) { window.removeEventListener(type, audio.resume, true); });
-    audio.node.onaudioprocess = null;
+    if (audio.kind == "worklet") {
+        audio.node.port.onmessage = null;
+        audio.node.port.postMessage("stop");
+    } else {
+        audio.node.onaudioprocess = null;
+    }
     audio.node.disconnect();
+    audio.context.removeEventListener("statechange", audio.told);
     audio.context.close().catch(function(){});
-    audio.context.onstatechange = null;
     if (Module.onAudioState) Module.onAudioState("closed");
 });
 
 }  // namespace
 
-// The browser's audio callback: the next `count` samples, valid until the
+// The browser's side of the stream: the next `count` samples, valid until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* vorkWebRenderAudio(int count) { return render(count); }
 
@@ -115,8 +155,11 @@ bool startSpeaker(AudioRenderer r, double nowMs) {
 void keepSpeakerUp(double nowMs) {
     if (renderer == nullptr) return;
     const uint64_t due = samplesAtMs(nowMs - originMs, kAudioRate);
-    if (rendered >= due) return;
-    if (webAudioRunning() != 0 && due - rendered < kStalledSamples) return;
+    if (webAudioRunning() != 0) {
+        // Tops the queue up between the worklet's reports as well.
+        webAudioFeed();
+        if (rendered >= due || due - rendered < kStalledSamples) return;
+    }
     while (rendered < due) {
         const uint64_t left = due - rendered;
         render(left < kChunk ? static_cast<int>(left) : kChunk);

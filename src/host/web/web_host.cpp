@@ -33,6 +33,9 @@ void sleepMs(double ms) { emscripten_sleep(ms <= 0 ? 0 : static_cast<unsigned>(s
 class WebHost : public Host {
 public:
     WebHost() : originMs_(emscripten_get_now()) {
+        // Tick 0 on the page's clock (performance.now()), for whoever measures
+        // the page from outside: a tick begins every 65536 / 1193182 s after it.
+        EM_ASM({ Module.vorkClockOrigin = $0; }, originMs_);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onBlur);
