@@ -14,11 +14,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
-import { encodePng, readPng } from '../../web/png.mjs';
+import { encodePng, readPalettePng, readPng } from '../../web/png.mjs';
 import {
   compareEnlargement, emulatedGamepad, enlarge, heardAt, makeReferences, saveArtifact, serve,
   tonesHeard, TONE_STEP_S, watchAndTap,
