@@ -187,6 +187,16 @@ try:
     hold("Up")
     check(wait_for(shows("first", box), 3), "and Up to the first entry")
 
+    # Alt alone and F10 would open the window menu and hold the game in its
+    # loop: the pointer must still move after them. (Alt+Space cannot be
+    # tried here: its Space reaches the game and chooses the entry.)
+    for keys in ("alt", "F10"):
+        xdotool("key", keys)
+    hold("KP_2")
+    check(wait_for(shows("last", box), 3), "after Alt and F10 the game still runs")
+    hold("Up")
+    check(wait_for(shows("first", box), 3), "and the pointer is back at the first entry")
+
     hold("Return", 0.2)
     check(wait_for(shows("round", box), 3), "Enter starts a round: its first screen shows")
 
