@@ -97,7 +97,8 @@ var Module = (function () {
     started = true;
     stopListening();
     document.body.classList.add('started');
-    self.callMain(commandWord());
+    // A recording chosen to be played sets its own arguments (below).
+    self.callMain(self.vorkArguments || commandWord());
   }
 
   function begin() {
@@ -218,3 +219,55 @@ document.getElementById('download').addEventListener('click', function (event) {
   link.remove();
   setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
 });
+
+// Playing a recording: the chosen file is kept in sessionStorage and the page
+// reloads; the reloaded page puts it into the game's file system and starts
+// the game with --replay. The recording is played once: a further reload
+// plays the game again. The program's message, if the file cannot be played,
+// goes under the screen.
+var REPLAY_KEY = 'vork-replay';
+var REPLAY_PATH = '/replay.vrp';
+
+document.getElementById('replay-file').addEventListener('change', function (event) {
+  var file = event.currentTarget.files[0];
+  if (!file) return;
+  file.arrayBuffer().then(function (buffer) {
+    var bytes = new Uint8Array(buffer);
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    try {
+      sessionStorage.setItem(REPLAY_KEY, btoa(text));
+    } catch (e) {
+      document.getElementById('status').textContent = 'That recording is too large for the page.';
+      return;
+    }
+    window.location.reload();
+  });
+});
+
+(function () {
+  var kept = sessionStorage.getItem(REPLAY_KEY);
+  if (kept === null) return;
+  sessionStorage.removeItem(REPLAY_KEY);
+  var bytes = Uint8Array.from(atob(kept), function (c) { return c.charCodeAt(0); });
+  Module.vorkArguments = ['--replay', REPLAY_PATH];
+  Module.preRun = (Module.preRun || []).concat(function () {
+    Module.FS.writeFile(REPLAY_PATH, bytes);
+  });
+  var lastError = '';
+  var printErr = Module.printErr;
+  Module.printErr = function (line) {
+    lastError = line;
+    printErr(line);
+  };
+  var onGameEnd = Module.onGameEnd;
+  Module.onGameEnd = function (exitCode) {
+    onGameEnd(exitCode);
+    if (exitCode !== 0) {
+      document.getElementById('status').textContent =
+        'The recording cannot be played: ' + lastError;
+    }
+  };
+})();

@@ -68,20 +68,13 @@ int main(int argc, char** argv) {
     setUpGame(setup);
     ReplayReader replay;
     if (!options.replayPath.empty()) {
-        if (!loadReplay(options.replayPath, replay, error)) {
+        std::string warning;
+        if (const int failed =
+                prepareReplay(options.replayPath, VORK_VERSION, replay, setup, error, warning)) {
             std::fprintf(stderr, "vork: %s\n", error.c_str());
-            return 2;
+            return failed;
         }
-        const std::string differ = picturesThatDiffer(replay.header());
-        if (!differ.empty()) {
-            std::fprintf(stderr, "vork: the replay %s was recorded with other pictures: %s\n",
-                         options.replayPath.c_str(), differ.c_str());
-            return kReplayOutOfStepExit;
-        }
-        if (replay.header().programVersion != VORK_VERSION)
-            std::fprintf(stderr, "vork: the replay was recorded by version %s, this is %s\n",
-                         replay.header().programVersion.c_str(), VORK_VERSION);
-        setup.commandWord = replay.header().commandWord;
+        if (!warning.empty()) std::fprintf(stderr, "vork: %s\n", warning.c_str());
     }
 
     std::unique_ptr<Host> backEnd;

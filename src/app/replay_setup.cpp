@@ -9,6 +9,7 @@
 #include "display/picture_files.h"
 #include "host/dos_files.h"
 #include "host/file_paths.h"
+#include "host/replay/replaying_host.h"
 
 namespace vork {
 
@@ -96,6 +97,21 @@ std::string picturesThatDiffer(const ReplayHeader& header) {
                                              : " was missing";
     }
     return differ;
+}
+
+int prepareReplay(const std::string& path, const std::string& version, ReplayReader& reader,
+                  GameSetup& setup, std::string& error, std::string& warning) {
+    if (!loadReplay(path, reader, error)) return 2;
+    const std::string differ = picturesThatDiffer(reader.header());
+    if (!differ.empty()) {
+        error = "the replay " + path + " was recorded with other pictures: " + differ;
+        return kReplayOutOfStepExit;
+    }
+    if (reader.header().programVersion != version)
+        warning = "the replay was recorded by version " + reader.header().programVersion +
+                  ", this is " + version;
+    setup.commandWord = reader.header().commandWord;
+    return 0;
 }
 
 }  // namespace vork

@@ -9,6 +9,7 @@
 
 #include "host/replay/replay_format.h"
 #include "host/replay/replay_reader.h"
+#include "shell/program.h"
 
 namespace vork {
 
@@ -27,5 +28,13 @@ bool loadReplay(const std::string& path, ReplayReader& reader, std::string& erro
 
 // Empty when the recording's pictures are the ones here, else which differ.
 std::string picturesThatDiffer(const ReplayHeader& header);
+
+// Everything before a replay can play (the window's, the page's, headless):
+// the file read and checked, its pictures held against these, and the
+// command word it was recorded with put into `setup`. Returns 0, or the exit
+// code with `error` saying why (2: unreadable or damaged, 4: other pictures).
+// A recording made by another version plays, with `warning` set.
+int prepareReplay(const std::string& path, const std::string& version, ReplayReader& reader,
+                  GameSetup& setup, std::string& error, std::string& warning);
 
 }  // namespace vork

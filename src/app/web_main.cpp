@@ -1,13 +1,18 @@
 // The browser page's program: the pictures are in /vork (preloaded with the
-// page), the command word comes from the page's address, then the game.
+// page), the command word comes from the page's address, then the game. Given
+// `--replay FILE` (the page puts a chosen recording there) it plays that
+// recording instead, at its own pace and with its sound, as the window does.
 #include <emscripten.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/replay_setup.h"
 #include "host/host.h"
 #include "host/replay/recording_host.h"
+#include "host/replay/replaying_host.h"
 #include "host/web/web_host.h"
 #include "shell/program.h"
 
@@ -26,10 +31,43 @@ EM_JS(void, webGameEnded, (int exitCode), {
     if (Module.onGameEnd) Module.onGameEnd(exitCode);
 });
 
+// Plays the recording at `path` on the web host; its keys are not passed on.
+int playRecording(const char* path) {
+    using namespace vork;
+    GameSetup setup;
+    setup.dataDir = "/vork";
+    setup.driveC = "/";
+    setUpGame(setup);
+    ReplayReader replay;
+    std::string error;
+    std::string warning;
+    if (const int failed = prepareReplay(path, VORK_VERSION, replay, setup, error, warning)) {
+        std::fprintf(stderr, "vork: %s\n", error.c_str());
+        return failed;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "vork: %s\n", warning.c_str());
+    std::unique_ptr<Host> backEnd = makeWebHost();
+    ReplaySinks sinks;
+    sinks.playSound = true;
+    std::unique_ptr<Host> replaying =
+        makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
+    int exitCode = runGame(*replaying, setup);
+    if (exitCode == 0 && !replayFinishedCleanly(*replaying)) exitCode = kReplayOutOfStepExit;
+    replaying.reset();
+    backEnd.reset();
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace vork;
+
+    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+        const int exitCode = playRecording(argv[2]);
+        webGameEnded(exitCode);
+        return exitCode;
+    }
 
     GameSetup setup;
     setup.dataDir = "/vork";

@@ -14,11 +14,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
-import { encodePng, readPng } from '../../web/png.mjs';
+import { encodePng, readPalettePng, readPng } from '../../web/png.mjs';
 import {
   compareEnlargement, emulatedGamepad, enlarge, heardAt, makeReferences, saveArtifact, serve,
   tonesHeard, TONE_STEP_S, watchAndTap,
@@ -790,4 +790,102 @@ test('the web app manifest: fullscreen from a home screen, with icons that load'
     }
     // Browsers ask for at least 144 x 144 to offer the page for a home screen.
     assert.ok(largest >= 144, `the largest PNG icon is ${largest} pixels`);
+  });
+
+// --- playing a recording in the page ----------------------------------
+
+// Chooses a recording with the page's file input; the page reloads to play it.
+async function chooseRecording(page, bytes, pictures) {
+  await Promise.all([
+    page.waitForEvent('load'),
+    page.setInputFiles('#replay-file',
+                       { name: 'session.vrp', mimeType: 'application/octet-stream', buffer: bytes }),
+  ]);
+  await installPictures(page);
+  for (const [name, picture] of Object.entries(pictures ?? {})) {
+    await page.evaluate(([key, base64]) => {
+      window.expectedPictures[key] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    }, [name, Buffer.from(picture.rgba).toString('base64')]);
+  }
+}
+
+async function waitForEnd(page, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const status = await statusText(page);
+    if (status.includes('ended') || status.includes('cannot be played')) return status;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`the page did not end within ${timeoutMs} ms (status: "${await statusText(page)}")`);
+}
+
+test('a recording made by the desktop program plays in the page', { timeout: 120000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'vork-page-replay-'));
+  try {
+    // The visit, recorded headless; its snapshots are the reference pictures.
+    const scriptPath = join(dir, 'script.txt');
+    writeFileSync(scriptPath, VISIT_SCRIPT);
+    const recording = join(dir, 'visit.vrp');
+    const run = spawnSync(binary, ['--headless', '--data', data, '--script', scriptPath,
+                                   '--snap-dir', dir, '--record', recording],
+                          { encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, run.stderr);
+    assert.equal(run.stdout, refs.report);
+    const bytes = readFileSync(recording);
+    // The last picture before quitting (the pointer on the quit entry), as
+    // the desktop program's replay shows it.
+    const replay = spawnSync(binary, ['--headless', '--data', data, '--replay', recording,
+                                      '--snap-at', '414', '--snap-dir', dir],
+                             { encoding: 'utf8', timeout: 60000 });
+    assert.equal(replay.status, 0, replay.stderr);
+    const last = readPalettePng(join(dir, 'tick-414.png'));
+
+    const { page, problems, close } = await openGame();
+    await chooseRecording(page, bytes, { last });
+    await waitForPicture(page, 'menu_play');
+    await waitForPicture(page, 'level', 15000);
+    // The player's keys are not the recording's: Esc does not end this round
+    // (it only turns the sound on, as the first key does with ?autostart).
+    await page.keyboard.down('Escape');
+    await page.waitForTimeout(200);
+    await page.keyboard.up('Escape');
+    assert.equal(await pixelsDiffering(page, 'level'), 0);
+    await waitFor('the sound coming on', () =>
+      page.evaluate(() => Module.vorkAudio.context.state === 'running'), 2000);
+    const before = (await tapRecording(page)).heardSoFar;
+    await waitForPicture(page, 'over', 15000);
+    // The round-over sound comes out of the page's speaker.
+    await page.waitForTimeout(1000);
+    assert.ok((await tapRecording(page)).heardSoFar > before, 'the replay was not heard');
+    await waitForPicture(page, 'menu_again', 15000);
+    await waitForPicture(page, 'last', 5000);
+    assert.equal(await waitForEnd(page, 15000), 'The game has ended. Reload the page to play again.');
+    assert.equal(await consoleText(page), refs.report);
+    assert.deepEqual(problems, []);
+
+    // Played once: a reload plays the game.
+    await page.reload();
+    await waitForPicture(page, 'menu_play');
+    await close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a damaged recording is reported under the screen, and nothing plays', { timeout: 60000 },
+  async () => {
+    const cases = [
+      ['not a recording', Buffer.from('this is not a recording at all\n')],
+      ['an empty file', Buffer.alloc(0)],
+    ];
+    for (const [what, bytes] of cases) {
+      const { page, close } = await openGame();
+      await chooseRecording(page, bytes);
+      const status = await waitForEnd(page, 15000);
+      assert.match(status, /^The recording cannot be played: vork: \/replay\.vrp: \S/, what);
+      assert.equal(await consoleText(page), '', what);
+      assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false,
+                   what);
+      await close();
+    }
   });
