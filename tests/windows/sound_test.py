@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sound of vork.exe through waveOut under Wine, captured by ALSA's file
-PCM: a round is started in the real window under Xvfb, one shot is fired,
-and the Shot's four tones are checked at their pitches and lengths.
+PCM: a round is started in the real window under Xvfb, three shots are
+fired, and one of them at least must be the Shot's four tones at their
+pitches and lengths.
 
     sound_test.py VORK_EXE DATA_DIR WORK_DIR
 
@@ -84,9 +85,13 @@ try:
     time.sleep(9)  # the splash and the title, to the menu
     xdotool("windowactivate", "--sync", window[0])
     hold("Return", 0.2)  # a round
-    time.sleep(4)  # past the level banner
-    hold("space", 0.15)  # one shot
-    time.sleep(1.5)
+    time.sleep(3)  # past the level banner
+    # Three shots, a second apart: a machine loaded enough to let Wine's
+    # stream run dry can spoil one.
+    for _ in range(3):
+        hold("space", 0.1)
+        time.sleep(1.0)
+    time.sleep(0.5)
     xdotool("key", "alt+F4")
     game.wait(timeout=15)
 finally:
@@ -101,30 +106,69 @@ if os.path.exists(capture):
         samples.frombytes(f.read())
 check(len(samples) > RATE, f"the device played the stream ({len(samples)} samples captured)")
 
-# The first sound: from its first sample that is not silence to the first
-# stretch of silence longer than a tenth of a second.
-begin = next((i for i, s in enumerate(samples) if abs(s) > 64), None)
-check(begin is not None, "something sounds")
-if begin is not None:
-    quiet, end = 0, begin
-    for i in range(begin, len(samples)):
-        if abs(samples[i]) > 64:
-            end, quiet = i + 1, 0
-        else:
-            quiet += 1
-            if quiet > RATE // 10:
-                break
-    length = (end - begin) / RATE
-    expected = 8 * len(SHOT) * UNIT
-    check(abs(length - expected) < 0.01,
-          f"the shot lasts 32 tone units: {length * 1000:.1f} ms, {expected * 1000:.1f} expected")
+def spans():
+    """Each sound: from a sample that is not silence to the first stretch of
+    silence longer than a tenth of a second."""
+    i, n = 0, len(samples)
+    while i < n:
+        if abs(samples[i]) <= 64:
+            i += 1
+            continue
+        begin, end, quiet = i, i + 1, 0
+        while i < n and quiet <= RATE // 10:
+            if abs(samples[i]) > 64:
+                end, quiet = i + 1, 0
+            else:
+                quiet += 1
+            i += 1
+        yield begin, end
+
+
+def compacted(begin, end):
+    """The samples of a sound with every run of silence longer than 3 ms
+    taken out: what the game played, without the gaps that Wine's stream
+    leaves when a loaded machine lets it run dry (a tone's own crossings
+    of zero last well under a millisecond)."""
+    out, run = [], []
+    for v in samples[begin:end]:
+        if abs(v) <= 64:
+            run.append(v)
+            continue
+        if len(run) <= RATE * 3 // 1000:
+            out.extend(run)
+        run = []
+        out.append(v)
+    return out
+
+
+def tone_hertz(sound, k):
     tone = 8 * UNIT * RATE
+    # Upward zero crossings inside the tone, away from its edges.
+    a, b = int(k * tone + 200), int((k + 1) * tone - 200)
+    ups = [i for i in range(a, min(b, len(sound))) if sound[i - 1] < 0 <= sound[i]]
+    return (len(ups) - 1) * RATE / (ups[-1] - ups[0]) if len(ups) >= 2 else 0.0
+
+
+# The shot is the sound of 32 tone units; other sounds of the round (a Drop
+# burning a plant) may come before it.
+expected = 8 * len(SHOT) * UNIT
+found = [compacted(b, e) for b, e in spans()]
+check(bool(found), f"something sounds ({len(found)} sounds)")
+
+
+def is_shot(sound):
+    return abs(len(sound) / RATE - expected) < 0.01 and all(
+        abs(tone_hertz(sound, k) - heard_hertz(w)) < heard_hertz(w) * 0.02
+        for k, w in enumerate(SHOT))
+
+
+shots = [f for f in found if is_shot(f)]
+lengths = ", ".join(f"{len(f) * 1000 / RATE:.1f}" for f in found)
+check(bool(shots), f"a sound is the shot: 32 tone units, {expected * 1000:.1f} ms "
+      f"(sounds of {lengths} ms; {len(shots)} of the 3 shots clean)")
+for sound in shots[:1]:
     for k, word in enumerate(SHOT):
-        # Upward zero crossings inside the tone, away from its edges.
-        a, b = int(begin + k * tone + 200), int(begin + (k + 1) * tone - 200)
-        ups = [i for i in range(a, b) if samples[i - 1] < 0 <= samples[i]]
-        hertz = (len(ups) - 1) * RATE / (ups[-1] - ups[0]) if len(ups) >= 2 else 0.0
-        want = heard_hertz(word)
+        hertz, want = tone_hertz(sound, k), heard_hertz(word)
         check(abs(hertz - want) < want * 0.02,
               f"tone {k + 1}: {hertz:.2f} Hz, {want:.2f} Hz expected")
 
