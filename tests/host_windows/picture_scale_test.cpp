@@ -54,8 +54,9 @@ TEST(PictureScale, EveryWindowPixelShowsThePagePixelItFallsOn) {
         scalePicture(page.data(), colours, map, out.data(), w);
         for (int y = 0; y < h; y += 7) {
             for (int x = 0; x < w; x += 5) {
-                const int px = x * kScreenWidth / w;
-                const int py = y * kScreenHeight / h;
+                // The page pixel under the window pixel's centre.
+                const int px = (2 * x + 1) * kScreenWidth / (2 * w);
+                const int py = (2 * y + 1) * kScreenHeight / (2 * h);
                 ASSERT_EQ(out[static_cast<size_t>(y) * w + x],
                           colours[page[py * kScreenWidth + px]])
                     << w << "x" << h << " at " << x << "," << y;

@@ -96,9 +96,10 @@ def enlargement(reference, w, h):
     """The reference enlarged nearest-neighbour to w x h, row by row."""
     key = (id(reference), w, h)
     if key not in enlarged:
-        columns = [x * 320 // w for x in range(w)]
+        # Each window pixel shows the picture pixel under its centre.
+        columns = [(2 * x + 1) * 320 // (2 * w) for x in range(w)]
         lines = [b"".join(reference[sy * 320 + sx] for sx in columns) for sy in range(200)]
-        enlarged[key] = [lines[y * 200 // h] for y in range(h)]
+        enlarged[key] = [lines[(2 * y + 1) * 200 // (2 * h)] for y in range(h)]
     return enlarged[key]
 
 

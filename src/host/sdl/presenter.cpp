@@ -13,16 +13,8 @@
 namespace vork::sdl {
 
 SDL_Rect pictureRect(int windowWidth, int windowHeight) {
-    SDL_Rect r{0, 0, windowWidth, windowHeight};
-    if (windowWidth <= 0 || windowHeight <= 0) return SDL_Rect{0, 0, 0, 0};
-    if (static_cast<int64_t>(windowWidth) * 3 > static_cast<int64_t>(windowHeight) * 4) {
-        r.w = static_cast<int>(static_cast<int64_t>(windowHeight) * 4 / 3);  // bars left and right
-    } else {
-        r.h = static_cast<int>(static_cast<int64_t>(windowWidth) * 3 / 4);  // bars above and below
-    }
-    r.x = (windowWidth - r.w) / 2;
-    r.y = (windowHeight - r.h) / 2;
-    return r;
+    const PictureRect r = vork::pictureRect(windowWidth, windowHeight);
+    return SDL_Rect{r.x, r.y, r.width, r.height};
 }
 
 bool rendersInSoftware(const char* rendererName, const char* glRenderer) {

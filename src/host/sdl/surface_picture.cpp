@@ -7,22 +7,6 @@
 
 namespace vork::sdl {
 
-ScaleMap scaleMap(int width, int height) {
-    ScaleMap map;
-    if (width <= 0 || height <= 0) return map;
-    map.column.resize(static_cast<size_t>(width));
-    map.row.resize(static_cast<size_t>(height));
-    for (int x = 0; x < width; ++x) {
-        map.column[static_cast<size_t>(x)] =
-            static_cast<uint16_t>(sourceIndex(x, width, kScreenWidth));
-    }
-    for (int y = 0; y < height; ++y) {
-        map.row[static_cast<size_t>(y)] =
-            static_cast<uint16_t>(sourceIndex(y, height, kScreenHeight));
-    }
-    return map;
-}
-
 ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
     ColourTable table{};
     for (size_t i = 0; i < 256; ++i) {

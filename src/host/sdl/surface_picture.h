@@ -8,21 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/picture_fit.h"
+
 namespace vork::sdl {
 
-// The source pixel that output pixel `out` of `outSize` shows when `srcSize`
-// pixels are stretched over them: the one under the output pixel's centre,
-// as a GPU's nearest-neighbour sampling picks it.
-constexpr int sourceIndex(int out, int outSize, int srcSize) {
-    return static_cast<int>((int64_t{2} * out + 1) * srcSize / (int64_t{2} * outSize));
-}
-
-// For each output column and row of a rectangle, the picture column and row.
-struct ScaleMap {
-    std::vector<uint16_t> column;
-    std::vector<uint16_t> row;
-};
-ScaleMap scaleMap(int width, int height);
+// The map from window pixels to picture pixels is the one every back end
+// shares.
+using vork::ScaleMap;
+using vork::scaleMap;
+using vork::sourceIndex;
 
 // The 256 palette entries (6-bit components) as pixels of `format`.
 using ColourTable = std::array<uint32_t, 256>;
