@@ -26,10 +26,13 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  # Wait for another install to let go of the package lock rather than fail
+  # beside it.
+  lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${lock[@]}" update
+  apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
 else
   echo "vork needs these Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo apt-get -o DPkg::Lock::Timeout=600 install -y ${missing[*]}" >&2
   exit 1
 fi

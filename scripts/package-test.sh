@@ -22,7 +22,7 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   # a failed check does not leave the package installed
   if [ "$installed" = yes ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 purge -y vork >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
@@ -106,12 +106,12 @@ list_places() {
 }
 if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
   echo "package-test: removing an earlier vork package first"
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 purge -y vork >/dev/null
 fi
 list_places >"$work/before"
 
 echo "package-test: apt-get install $(basename "$deb")"
-(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "./$(basename "$deb")") >"$work/apt.log" 2>&1 ||
+(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "./$(basename "$deb")") >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 installed=yes
 dpkg -L vork | while read -r path; do [ -d "$path" ] || echo "${path#/}"; done | sort >"$work/installed"
@@ -185,7 +185,7 @@ for option in $(/usr/games/vork --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 done
 
 # --- removed, leaving nothing behind -----------------------------------------
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"
 installed=no
 if dpkg-query -W -f='${Status}' vork 2>/dev/null | grep -q 'ok installed'; then
   fail "vork is still installed"
