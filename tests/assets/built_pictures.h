@@ -17,6 +17,9 @@ std::string builtPicturePath(int n);  // <build>/share/vork/vork_vol.00n
 std::vector<uint8_t> builtPictureBytes(int n);
 tools::PcxImage builtPicture(int n);
 
+// The little-endian 16-bit word at `at`, as a PCX header stores its fields.
+inline int word(const std::vector<uint8_t>& d, int at) { return d[at] | (d[at + 1] << 8); }
+
 // pcxtoppm's output for a file: width, height and 8-bit RGB triples.
 struct Ppm {
     bool ok = false;

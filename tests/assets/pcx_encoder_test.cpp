@@ -13,14 +13,13 @@ namespace vork {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::word;
 
 Bytes greyPalette() {
     Bytes p(768);
     for (int i = 0; i < 256; ++i) p[i * 3] = p[i * 3 + 1] = p[i * 3 + 2] = static_cast<uint8_t>(i);
     return p;
 }
-
-int word(const Bytes& d, int at) { return d[at] | (d[at + 1] << 8); }
 
 // The image data between the header and the palette trailer.
 Bytes imageData(const Bytes& file) { return Bytes(file.begin() + 128, file.end() - 769); }

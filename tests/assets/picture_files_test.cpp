@@ -23,8 +23,7 @@ using test::builtPicture;
 using test::builtPictureBytes;
 using test::builtPicturePath;
 using test::kPictureCount;
-
-int word(const std::vector<uint8_t>& d, int at) { return d[at] | (d[at + 1] << 8); }
+using test::word;
 
 class PictureFile : public ::testing::TestWithParam<int> {};
 

@@ -5,16 +5,14 @@
 
 #include "display/display.h"
 #include "fresh_display.h"
+#include "page_bytes.h"
 #include "support/fake_host.h"
 
 namespace vork {
 namespace {
 
-uint8_t& pixel(int page, int x, int y) { return display.page[page][y * kPageWidth + x]; }
-
-std::vector<uint8_t> pageCopy(int page) {
-    return std::vector<uint8_t>(display.page[page], display.page[page] + kPageSize);
-}
+using test::pageCopy;
+using test::pixel;
 
 // Each page filled with its own colour, so that a stray write shows.
 void fillPages() {

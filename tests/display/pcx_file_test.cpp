@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "host/dos_files.h"
+#include "page_bytes.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 #include "tools/pcx_builder.h"
@@ -19,11 +20,8 @@ using tools::Bytes;
 using tools::PcxHeader;
 using tools::operator+;
 
-uint8_t& pixel(int page, int x, int y) { return display.page[page][y * kPageWidth + x]; }
-
-std::vector<uint8_t> pageCopy(int page) {
-    return std::vector<uint8_t>(display.page[page], display.page[page] + kPageSize);
-}
+using test::pageCopy;
+using test::pixel;
 
 std::vector<uint8_t> paletteCopy() {
     return std::vector<uint8_t>(display.palette, display.palette + 768);

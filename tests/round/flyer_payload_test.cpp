@@ -16,10 +16,6 @@ namespace {
 
 using FlyerPayload = RoundTest;
 
-void blankPage(int16_t page) {
-    for (int i = 0; i < kPageSize; ++i) display.page[page][i] = 0;
-}
-
 TEST_F(FlyerPayload, TheFlyerDescendsFliesLevelThenClimbsOutAtTheLeft) {
     struct Step {
         int step;

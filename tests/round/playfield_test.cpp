@@ -28,10 +28,6 @@ std::vector<int> placesShown(int16_t y) {
     return shown;
 }
 
-void blankPage(int16_t page) {
-    for (int i = 0; i < kPageSize; ++i) display.page[page][i] = 0;
-}
-
 int nonZeroPixels(int16_t page) { return kPageSize - countColour(page, 0, 319, 0, 199, 0); }
 
 struct NumberCase {

@@ -23,6 +23,10 @@ int countColour(const std::vector<uint8_t>& pixels, int minx, int maxx, int miny
     return n;
 }
 
+void blankPage(int16_t page) {
+    for (int i = 0; i < kPageSize; ++i) display.page[page][i] = 0;
+}
+
 int countColour(int16_t page, int minx, int maxx, int miny, int maxy, uint8_t c) {
     return countColour(std::vector<uint8_t>(display.page[page], display.page[page] + kPageSize),
                        minx, maxx, miny, maxy, c);

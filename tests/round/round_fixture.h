@@ -34,6 +34,9 @@ constexpr uint8_t kKeyKP8 = 0x48;
 // The block colour of a sprite on the test sheet.
 uint8_t colourOf(Sprite s);
 
+// Every pixel of the page colour 0.
+void blankPage(int16_t page);
+
 // Pixels of colour c on a page within the inclusive rectangle.
 int countColour(int16_t page, int minx, int maxx, int miny, int maxy, uint8_t c);
 int countColour(const std::vector<uint8_t>& pixels, int minx, int maxx, int miny, int maxy,

@@ -7,6 +7,11 @@
 
 namespace vork::pictures::icon_layout {
 
+// A point or a direction on the tile.
+struct Vec {
+    double x, y;
+};
+
 // The tile inside the icon: a margin on every side (none at the smallest
 // sizes, where every pixel counts) and rounded corners.
 constexpr double kMargin = 1.0 / 16;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "pictures/icon_layout.h"
 #include "pictures/palette.h"
 
 namespace vork::pictures {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 SpriteSample flat(uint8_t c) {
     SpriteSample s;
@@ -60,9 +60,7 @@ SpriteSample stalkAt(double x) {
     return flat(ramp::Green[shade[i]]);
 }
 
-struct Vec {
-    double x, y;
-};
+using icon_layout::Vec;
 
 Vec bezier(Vec a, Vec b, Vec c, double t) {
     const double u = 1 - t;
@@ -81,7 +79,7 @@ SpriteSample leafAt(double x, double y, Vec base, Vec bend, Vec tip, double widt
     int bi = 0;
     for (int i = 1; i < kSamples; ++i) {
         const double t = i / double(kSamples);
-        const double w = width * std::pow(std::sin(kPi * t), 0.7) + 0.15;
+        const double w = width * std::pow(std::sin(std::numbers::pi * t), 0.7) + 0.15;
         const double d = std::hypot(px - pts[i].x, py - pts[i].y) / w;
         if (d < best) {
             best = d;
@@ -160,7 +158,7 @@ SpriteSample plantTopAt(double x, double y) {
     // eight petals, the front ones over the back ones
     for (int pass = 1; pass >= 0; --pass)
         for (int k = 7; k >= 0; --k) {
-            const double a = k * kPi / 4 + kPi / 8;
+            const double a = k * std::numbers::pi / 4 + std::numbers::pi / 8;
             const double ax = std::cos(a), ay = std::sin(a);
             const bool back = ay < 0;
             if (back != (pass == 0)) continue;

@@ -2,6 +2,7 @@
 // with the sprites' shading given as gradients.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace {
 
 namespace L = icon_layout;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kViewBox = 256;
 
 std::string hex(uint8_t index) {
@@ -59,9 +59,7 @@ std::string ellipse(double cx, double cy, double rx, double ry, const std::strin
            num(ry) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
 }
 
-struct Vec {
-    double x, y;
-};
+using icon_layout::Vec;
 
 // The plant pieces' leaf as an outline: the curve from base to tip, widened
 // by the same profile as the sprite's, with its midrib.
@@ -75,7 +73,7 @@ std::string leaf(Vec base, Vec bend, Vec tip, double width, bool mirror) {
         const Vec d{2 * u * (bend.x - base.x) + 2 * t * (tip.x - bend.x),
                     2 * u * (bend.y - base.y) + 2 * t * (tip.y - bend.y)};
         const double len = std::hypot(d.x, d.y);
-        const double w = width * std::pow(std::sin(kPi * t), 0.7) + 0.15;
+        const double w = width * std::pow(std::sin(std::numbers::pi * t), 0.7) + 0.15;
         const Vec n{-d.y / len * w, d.x / len * w};
         auto m = [mirror](Vec v) { return mirror ? Vec{kPlantWidth - v.x, v.y} : v; };
         left.push_back(m({p.x + n.x, p.y + n.y}));
@@ -109,11 +107,12 @@ std::string plant() {
     const double cx = 12.5, cy = 5.0;
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 0; k < 8; ++k) {
-            const double a = k * kPi / 4 + kPi / 8;
+            const double a = k * std::numbers::pi / 4 + std::numbers::pi / 8;
             const bool back = std::sin(a) < 0;
             if (back != (pass == 0)) continue;
             const std::string at = " transform=\"translate(" + num(cx) + " " + num(cy) +
-                                   ") scale(1.5 1) rotate(" + num(a * 180 / kPi) + ")\"";
+                                   ") scale(1.5 1) rotate(" + num(a * 180 / std::numbers::pi) +
+                                   ")\"";
             s += ellipse(2.9, 0, 2.5, 1.55, hex(ramp::Pink[back ? 5 : 7]), at);
             s += ellipse(2.9, 0, 2.5 * 0.77, 1.55 * 0.77, hex(ramp::Pink[back ? 10 : 12]), at);
         }

@@ -1,14 +1,13 @@
 // The Flyer, its Payload and the Shot's burst.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "pictures/sprites.h"
 
 namespace vork::pictures {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
+namespace {}
 
 void drawFlyer(Surface& s, int left, int frame) {
     const double cx = left + 23.5;
@@ -121,14 +120,14 @@ void drawShot(Surface& s, int frame) {
     if (frame == 3) {
         // smoke puffs and flying sparks
         for (int i = 0; i < 10; ++i) {
-            const double a = i * 2 * kPi / 10 + rnd.unit() * 0.4;
+            const double a = i * 2 * std::numbers::pi / 10 + rnd.unit() * 0.4;
             const double r = 8.3 + rnd.unit() * 1.2;
             const int x = static_cast<int>(cx + r * std::cos(a)),
                       y = static_cast<int>(cy + r * std::sin(a));
             s.set(x, y, i % 3 ? ramp::Fire[12] : ramp::Grey[8]);
         }
         for (int i = 0; i < 6; ++i) {
-            const double a = rnd.unit() * 2 * kPi, r = 3.0 + rnd.unit() * 2.0;
+            const double a = rnd.unit() * 2 * std::numbers::pi, r = 3.0 + rnd.unit() * 2.0;
             s.set(static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * std::sin(a)),
                   ramp::Grey[6]);
         }

@@ -1,14 +1,13 @@
 // Plant segments, the flowering top and the burning stump.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "pictures/sprites.h"
 
 namespace vork::pictures {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The stalk: columns 10 to 14 at every row, shaded round.
 void drawStalk(Surface& s, int y0, int y1) {
@@ -40,7 +39,7 @@ void drawLeaf(Surface& s, Vec base, Vec bend, Vec tip, double width, bool mirror
             int bi = 0;
             for (int i = 1; i < kSamples; ++i) {
                 const double t = i / double(kSamples);
-                const double w = width * std::pow(std::sin(kPi * t), 0.7) + 0.15;
+                const double w = width * std::pow(std::sin(std::numbers::pi * t), 0.7) + 0.15;
                 const double d = std::hypot(px - pts[i].x, py - pts[i].y) / w;
                 if (d < best) {
                     best = d;
@@ -80,7 +79,7 @@ void drawPlantTop(Surface& s) {
     const double cx = 12.5, cy = 5.0, squash = 1.5;
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 0; k < 8; ++k) {
-            const double a = k * kPi / 4 + kPi / 8;
+            const double a = k * std::numbers::pi / 4 + std::numbers::pi / 8;
             const double ax = std::cos(a), ay = std::sin(a);
             const bool back = ay < 0;
             if (back != (pass == 0)) continue;
