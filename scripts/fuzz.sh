@@ -16,7 +16,10 @@ seconds=${1:-60}
 shift || true
 build=${VORK_FUZZ_BUILD:-build-fuzz}
 
+# A unity build with line tables only, as the sanitizer builds have it
+# (scripts/sanitizers.sh): quick to build, and a crash still names its line.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
     -DVORK_BUILD_TESTS=OFF -DVORK_BUILD_FUZZ=ON -DVORK_SANITIZE=address,undefined >/dev/null
 cmake --build "$build" --target vork_fuzz_pcx vork_fuzz_replay vork_fuzz_corpus vork_assets -j"$(nproc)"
 

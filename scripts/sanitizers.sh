@@ -25,8 +25,13 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # No window, no sound card: the SDL tests run on SDL's own dummy drivers.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# Built once, run once: a unity build (each folder's files compiled as a few
+# large ones) at -O1 with line tables only, which is what a sanitizer report
+# needs, compiles in a quarter of the time of a RelWithDebInfo build.
 configure() {
-    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_SANITIZE="$2" >/dev/null
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+        -DVORK_SANITIZE="$2" >/dev/null
 }
 
 # ThreadSanitizer needs the address space laid out the way it expects; on
