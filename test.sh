@@ -41,6 +41,12 @@ about[bench]="the benchmark table: measured, not judged"
 # own (the package stage installs with apt, as web-test.sh may, so it runs
 # before); the benchmarks measure speed, so they run alone at the end.
 full_run=(deps format build ctest layers soak package windows "web&" asan tsan fuzz wait bench)
+# With fewer than four cores there are none to spare for a stage beside the
+# builds: the web stage then runs in its turn like the others, so that neither
+# it nor the sanitizer builds run on a starved machine.
+if [ "$jobs" -lt 4 ]; then
+    full_run=("${full_run[@]/#web&/web}")
+fi
 quick_run=(build ctest)
 
 configure_test_build() {

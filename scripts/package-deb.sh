@@ -26,7 +26,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DVORK_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DVORK_DATA_SUBDIR=games/vork \
   >/dev/null
-cmake --build "$build" -j"${VORK_JOBS:-8}" >/dev/null
+cmake --build "$build" -j"${VORK_JOBS:-$(nproc)}" >/dev/null
 
 root="$build/deb-root"
 rm -rf "$root"
