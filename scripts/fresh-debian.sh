@@ -137,10 +137,12 @@ cleanup() {
         rm -rf --one-file-system "$root"
     fi
     rm -f "$lock"
+    [ -z "$sources" ] || rm -rf "$sources"
     exit "$status"
 }
 made_here=no
 owned=no
+sources=""    # the package sources handed to mmdebstrap, in a folder of their own
 trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
@@ -269,7 +271,6 @@ else
     if ! run mmdebstrap --variant=apt --include=git,ca-certificates bookworm "$root" \
         ${source_files[@]+"${source_files[@]}"} >"$logs/fresh-system.log" 2>&1; then
         tail -n 30 "$logs/fresh-system.log" >&2
-        rm -rf "$sources"
         die "mmdebstrap failed (see $logs/fresh-system.log)"
     fi
     rm -rf "$sources"
