@@ -345,4 +345,8 @@ test_seconds=$(($(date +%s) - start))
 
 say "wall time in seconds: the system $system_seconds, ./play.sh $play_seconds, $test_command $test_seconds"
 [ ${#failed[@]} -eq 0 ] || die "FAILED on a fresh Debian 12: ${failed[*]}"
-say "the README's commands pass on a fresh Debian 12"
+if [ "$reuse" = yes ]; then
+    say "the README's commands pass on the kept system"
+else
+    say "the README's commands pass on a fresh Debian 12"
+fi
