@@ -48,7 +48,7 @@ about[fresh]="the README's ./play.sh and test command on a clean Debian 12 in a 
 full_run=(deps format build ctest layers soak package windows "web&" asan tsan fuzz wait bench)
 quick_run=(build ctest)
 # Stages that run only when named: the full run inside a fresh system takes
-# half an hour and fetches the system first.
+# 13 to 25 minutes and fetches the system first.
 other_stages=(fresh)
 
 configure_test_build() {
