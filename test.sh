@@ -6,13 +6,17 @@
 #   ./test.sh STAGE...     the named stages, in the order given ("quick" and
 #                          "full" stand for their stages: ./test.sh quick web)
 #   ./test.sh list         the stages and what each does
+#   ./test.sh fresh        the README's commands on a clean Debian 12 in a
+#                          chroot (not in the full run: it fetches a whole
+#                          system and runs a full run inside it)
 #
 # Every stage but deps uses the test build, build-test, which the build
 # stage makes; the others keep build folders of their own (see each script).
 # At the end a table gives each stage's wall time.
 #
 # To add a stage: write a function stage_NAME, give it a line in `about`,
-# and put NAME in `full_run` where it belongs.
+# and put NAME in `full_run` where it belongs (or in `other_stages`, when it
+# runs only when named).
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -33,6 +37,7 @@ about[asan]="the suite and a soak under AddressSanitizer and UBSan (build-asan)"
 about[tsan]="the sound and SDL tests under ThreadSanitizer (build-tsan)"
 about[fuzz]="a minute of fuzzing the image reader (build-fuzz)"
 about[bench]="the benchmark table: measured, not judged"
+about[fresh]="the README's ./play.sh and test command on a clean Debian 12 in a chroot, as root"
 
 # The full run, in order. A name ending in & runs in the background beside
 # the stages after it (its output goes to $build/stage-NAME.log and is shown
@@ -48,6 +53,9 @@ if [ "$jobs" -lt 4 ]; then
     full_run=("${full_run[@]/#web&/web}")
 fi
 quick_run=(build ctest)
+# Stages that run only when named: the full run inside a fresh system takes
+# 13 to 25 minutes and fetches the system first.
+other_stages=(fresh)
 
 configure_test_build() {
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_BUILD_TESTS=ON \
@@ -79,6 +87,8 @@ stage_asan() { scripts/sanitizers.sh asan; }
 stage_tsan() { scripts/sanitizers.sh tsan; }
 stage_fuzz() { scripts/fuzz.sh 60; }
 stage_bench() { VORK_BENCH_BUILD=$build scripts/bench.sh; }
+# Its logs go beside the other stages' (VORK_FRESH_LOGS, if set, elsewhere).
+stage_fresh() { VORK_FRESH_LOGS=${VORK_FRESH_LOGS:-$build} scripts/fresh-debian.sh; }
 
 # --- running them ---------------------------------------------------------
 
@@ -159,6 +169,9 @@ if [ "${1:-}" = list ]; then
     for name in "${full_run[@]}"; do
         name=${name%&}
         [ "$name" = wait ] || printf '%-8s %s\n' "$name" "${about[$name]}"
+    done
+    for name in "${other_stages[@]}"; do
+        printf '%-8s %s (not in the full run: ./test.sh %s)\n' "$name" "${about[$name]}" "$name"
     done
     exit 0
 fi
