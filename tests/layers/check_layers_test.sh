@@ -10,8 +10,6 @@ check=$root/scripts/check-layers.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$check" "$root/src" >/dev/null
-
 # The small tree: FILE, then what it includes. Each folder the layers know
 # reaches every folder it may reach, in the spellings the game's files use
 # (a file beside it, spaces after the #, a system header).
@@ -59,31 +57,43 @@ make_small_tree() {  # make_small_tree DIR
     done < <(small_tree)
 }
 
-make_small_tree "$work/clean"
-"$check" "$work/clean" >"$work/out" 2>&1 || {
-    echo "FAILED: the check fails on the small tree, which keeps to the layers:" >&2
-    cat "$work/out" >&2
-    exit 1
+# Every run has its own tree and output, and they all run at once.
+runs=()
+start() { "$@" & runs+=($!); }
+
+passes() {  # passes TREE: the check passes on it
+    local out=$work/run${#runs[@]}.out
+    "$check" "$1" >"$out" 2>&1 || {
+        echo "FAILED: the check fails on $1, which keeps to the layers:" >&2
+        cat "$out" >&2
+        return 1
+    }
 }
 
 plant() {  # plant FILE LINE: the small tree with LINE added to FILE; the check must fail
-    rm -rf "$work/src"
-    cp -r "$work/clean" "$work/src"
-    mkdir -p "$(dirname "$work/src/$1")"
-    printf '%s\n' "$2" >>"$work/src/$1"
-    if "$check" "$work/src" >"$work/out" 2>&1; then
+    local tree=$work/run${#runs[@]}
+    cp -r "$work/clean" "$tree"
+    mkdir -p "$(dirname "$tree/$1")"
+    printf '%s\n' "$2" >>"$tree/$1"
+    if "$check" "$tree" >"$tree.out" 2>&1; then
         echo "FAILED: the check passed with '$2' in $1" >&2
-        exit 1
+        return 1
     fi
-    grep -q "$1" "$work/out" || { echo "FAILED: the fault in $1 is not named" >&2; exit 1; }
+    grep -q "$1" "$tree.out" || { echo "FAILED: the fault in $1 is not named" >&2; return 1; }
 }
 
-plant display/display.h '#include "round/round_state.h"'
-plant host/host.h '#include "shell/program.h"'
-plant host/wait.cpp '#include "host/sdl/sdl_host.h"'
-plant sound/tone_player.cpp '#include "input/keyboard.h"'
-plant host/sdl/presenter.cpp '#include "host/headless/script.h"'
-plant round/drops.cpp '#include "shell/program.h"'
-plant input/keyboard.cpp '  #  include "sound/tone_player.h"'
-plant extra/thing.cpp '#include "host/host.h"'
+make_small_tree "$work/clean"
+start passes "$root/src"
+start passes "$work/clean"
+start plant display/display.h '#include "round/round_state.h"'
+start plant host/host.h '#include "shell/program.h"'
+start plant host/wait.cpp '#include "host/sdl/sdl_host.h"'
+start plant sound/tone_player.cpp '#include "input/keyboard.h"'
+start plant host/sdl/presenter.cpp '#include "host/headless/script.h"'
+start plant round/drops.cpp '#include "shell/program.h"'
+start plant input/keyboard.cpp '  #  include "sound/tone_player.h"'
+start plant extra/thing.cpp '#include "host/host.h"'
+failed=0
+for run in "${runs[@]}"; do wait "$run" || failed=1; done
+((failed == 0)) || exit 1
 echo "layer check: passes on the tree and the small tree, fails on every planted fault"
