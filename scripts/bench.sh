@@ -2,9 +2,10 @@
 # Builds and runs the benchmarks and prints a short table of the figures:
 # one round frame, the PCX reader against SDL2_image's, headless frames per
 # second, the CPU use of the windowed game under Xvfb on each of its screens
-# (bench/cpu_usage.sh) and the time from a key press to the window's picture
-# (bench/key_latency.sh). Figures are measured, never asserted: the
-# script fails only when something cannot be built or a benchmark breaks.
+# with SDL's dummy and disk audio drivers (bench/cpu_usage.sh) and the time
+# from a key press to the window's picture (bench/key_latency.sh). Figures
+# are measured, never asserted: the script fails only when something cannot
+# be built or a benchmark breaks.
 #
 #   scripts/bench.sh [SECONDS]     SECONDS for each CPU use figure, default 10
 #
@@ -27,20 +28,28 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$build/bench/vork_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json
 
-# Every screen of the windowed game: "LABEL  N % of one core over S s (game
-# thread M %, W wake-ups/s)".
+# Every screen of the windowed game, once with each audio driver: "LABEL
+# DRIVER N % of one core over S s (game thread M %, W wake-ups/s)"; the lines
+# that begin with # say where it ran.
 screens=("title menu" "information screen" "round" "recalibration wait" "round-over screen")
+drivers=(dummy disk)
 declare -A cpu
-for screen in "${screens[@]}"; do cpu[$screen]="not measured"; done
+for screen in "${screens[@]}"; do
+    for driver in "${drivers[@]}"; do cpu[$screen/$driver]="not measured"; done
+done
+cpu_where=""
 probe="$build/tools/vork_x_probe"
 if bench/cpu_usage.sh "$build/vork" "$probe" "$seconds" -- --data "$build/share/vork" \
     >"$out/cpu.txt" 2>"$out/cpu.err"; then
     for screen in "${screens[@]}"; do
-        line=$(grep "^$screen  " "$out/cpu.txt" || true)
-        [ -n "$line" ] && cpu[$screen]=$(sed -E 's/^[a-z -]+ +([0-9.]+) % of one core over [0-9.]+ s \(game thread ([0-9.]+) %, ([0-9]+) wake-ups\/s\)/\1 % (game thread \2 %, \3 wake-ups\/s)/' <<<"$line")
+        for driver in "${drivers[@]}"; do
+            line=$(grep -E "^$screen +$driver " "$out/cpu.txt" || true)
+            [ -n "$line" ] && cpu[$screen/$driver]=$(sed -E 's/^[a-z -]+ +[a-z]+ +([0-9.]+) % of one core over ([0-9.]+) s \(game thread ([0-9.]+) %, ([0-9]+) wake-ups\/s\)/\1 % over \2 s (game thread \3 %, \4 wake-ups\/s)/' <<<"$line")
+        done
     done
+    cpu_where=$(sed -n 's/^# //p' "$out/cpu.txt")
 else
-    cpu["title menu"]="not measured: $(tail -n1 "$out/cpu.err")"
+    cpu["title menu/dummy"]="not measured: $(tail -n1 "$out/cpu.err")"
 fi
 latency="not measured"
 if bench/key_latency.sh "$build/vork" "$probe" 40 -- --data "$build/share/vork" \
@@ -84,19 +93,25 @@ fi
 ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 
 echo
-echo "vork benchmarks on $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(date -u +%Y-%m-%d)"
-printf '%-50s %-44s %s\n' "measure" "figure" "target"
-printf '%-50s %-44s %s\n' "one round frame, composed and copied to page 0" "$frame us" "under 20 us"
-printf '%-50s %-44s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at most SDL_image's, aim half"
-printf '%-50s %-44s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
-printf '%-50s %-44s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
-printf '%-50s %-44s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
+echo "vork benchmarks on $(nproc) of the $(grep -c ^processor /proc/cpuinfo) cores (cores $(awk '/^Cpus_allowed_list/ { print $2 }' /proc/self/status)) of $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%Y-%m-%d)"
+printf '%-50s %-54s %s\n' "measure" "figure" "target"
+printf '%-50s %-54s %s\n' "one round frame, composed and copied to page 0" "$frame us" "under 20 us"
+printf '%-50s %-54s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at most SDL_image's, aim half"
+printf '%-50s %-54s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
+printf '%-50s %-54s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
+printf '%-50s %-54s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
 for screen in "${screens[@]}"; do
     target="under 1 % of one core"
     [[ $screen == "information screen" || $screen == "recalibration wait" ]] && target="under 0.3 % of one core"
-    printf '%-50s %-44s %s\n' "CPU use under Xvfb, $screen" "${cpu[$screen]}" "$target"
+    for driver in "${drivers[@]}"; do
+        printf '%-50s %-54s %s\n' "CPU use under Xvfb, $screen, $driver audio" "${cpu[$screen/$driver]}" "$target"
+    done
 done
-printf '%-50s %-44s %s\n' "key to picture in the title menu (xdotool, Xvfb)" "$latency" \
+printf '%-50s %-54s %s\n' "key to picture in the title menu (xdotool, Xvfb)" "$latency" \
     "a pass (14.3 ms) plus a refresh (16.7 ms) at most"
-printf '%-50s %-44s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
-printf '%-50s %-44s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
+printf '%-50s %-54s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
+printf '%-50s %-54s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
+if [ -n "$cpu_where" ]; then
+    echo "The CPU use, where it ran:"
+    sed 's/^/  /' <<<"$cpu_where"
+fi

@@ -5,6 +5,14 @@
 //   x_probe box WINDOW            window size and the box of its non-black pixels
 //   x_probe look WINDOW X Y W H   mean colour of a rectangle of the window
 //   x_probe entry WINDOW          the title menu entry (0 to 3) beside the pointer
+//   x_probe shows WINDOW PCX      the share of the window's picture (0 to 1)
+//                                 that shows that picture file, as the game
+//                                 shows it: which screen is up
+//   x_probe still WINDOW S X Y W H
+//                                 watches a rectangle of the game's 320 x 200
+//                                 picture for S seconds and prints the longest
+//                                 time in ms it stayed the same: whether the
+//                                 round's frames run
 //   x_probe latency WINDOW N [X Y W H]
 //                                 N key presses (keypad 2 and 8 in turn), each
 //                                 timed from the press to the first change of
@@ -24,6 +32,11 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "host/host.h"
+#include "host/picture_fit.h"
+#include "host/vga_colour.h"
+#include "tools/pcx_decoder.h"
 
 namespace {
 
@@ -138,6 +151,38 @@ int entry(Display* dpy, Window window) {
     return 0;
 }
 
+// Each window pixel of the picture's 4:3 rectangle against the picture pixel
+// under its centre, coloured as the game's 6-bit colour table shows it.
+int shows(Display* dpy, Window window, const char* path) {
+    const vork::tools::PcxImage picture = vork::tools::decodePcx(vork::tools::readFileBytes(path));
+    if (!picture.ok || !picture.hasPalette || picture.width != vork::kScreenWidth ||
+        picture.height != vork::kScreenHeight) {
+        std::fprintf(stderr, "%s is not a 320 x 200 picture with a palette\n", path);
+        return 2;
+    }
+    Grab g;
+    if (!grab(dpy, window, g)) return 1;
+    const vork::PictureRect r = vork::pictureRect(g.width, g.height);
+    const vork::ScaleMap map = vork::scaleMap(r.width, r.height);
+    uint64_t same = 0;
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            const int i =
+                picture.at(map.column[static_cast<size_t>(x)], map.row[static_cast<size_t>(y)]);
+            uint32_t want = 0;
+            for (int c = 0; c < 3; ++c) {
+                const auto byte = picture.palette[static_cast<size_t>(3 * i + c)];
+                want = want << 8 | vork::expandComponent(static_cast<uint8_t>(byte >> 2));
+            }
+            same += g.pixels[static_cast<size_t>(r.y + y) * static_cast<size_t>(g.width) +
+                             static_cast<size_t>(r.x + x)] == want;
+        }
+    }
+    const uint64_t all = uint64_t{static_cast<unsigned>(r.width)} * static_cast<unsigned>(r.height);
+    std::printf("%.4f\n", all == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(all));
+    return 0;
+}
+
 void sendKey(Display* dpy, Window window, KeySym sym, bool press) {
     XKeyEvent e;
     std::memset(&e, 0, sizeof e);
@@ -198,6 +243,46 @@ double timeOnePress(Display* dpy, Window window, KeySym sym, const Area& region)
     return ms;
 }
 
+// The window's rectangle that shows a rectangle of the 320 x 200 picture.
+Area windowArea(Display* dpy, Window window, int x, int y, int w, int h) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(dpy, window, &attributes) == 0) return Area{};
+    const vork::PictureRect r = vork::pictureRect(attributes.width, attributes.height);
+    const int x0 = r.x + x * r.width / vork::kScreenWidth;
+    const int y0 = r.y + y * r.height / vork::kScreenHeight;
+    const int x1 = r.x + (x + w) * r.width / vork::kScreenWidth;
+    const int y1 = r.y + (y + h) * r.height / vork::kScreenHeight;
+    return Area{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The longest time the region stayed unchanged over `seconds`, looked at
+// every few milliseconds; a round frame changes the picture every tick
+// (55 ms), a screen that waits does not change at all.
+int still(Display* dpy, Window window, double seconds, const Area& region) {
+    if (region.w <= 0 || region.h <= 0) return 2;
+    std::vector<char> before;
+    std::vector<char> now;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (!rawGrab(dpy, window, region, before)) return 1;
+    Clock::time_point changed = start;
+    Clock::duration longest{};
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!rawGrab(dpy, window, region, now)) return 1;
+        const Clock::time_point t = Clock::now();
+        if (now != before) {
+            changed = t;
+            before.swap(now);
+        }
+        longest = std::max(longest, t - changed);
+        if (t >= end) break;
+    }
+    std::printf("%.0f\n", std::chrono::duration<double, std::milli>(longest).count());
+    return 0;
+}
+
 int latency(Display* dpy, Window window, int trials, const Area& region) {
     KeySym sym = XK_KP_Down;
     int done = 0;
@@ -223,7 +308,7 @@ int latency(Display* dpy, Window window, int trials, const Area& region) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s box|look|latency WINDOW ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s box|look|entry|shows|still|latency WINDOW ...\n", argv[0]);
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -240,6 +325,12 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "look") == 0 && argc == 7) {
         rc = look(dpy, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                   std::atoi(argv[6]));
+    } else if (std::strcmp(argv[1], "shows") == 0 && argc == 4) {
+        rc = shows(dpy, window, argv[3]);
+    } else if (std::strcmp(argv[1], "still") == 0 && argc == 8) {
+        rc = still(dpy, window, std::atof(argv[3]),
+                   windowArea(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
+                              std::atoi(argv[6]), std::atoi(argv[7])));
     } else if (std::strcmp(argv[1], "latency") == 0 && (argc == 4 || argc == 8)) {
         Area region;
         if (argc == 8) {
