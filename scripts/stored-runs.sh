@@ -13,7 +13,9 @@
 #       xdotool are there (tests/replays/window-round.sh), writes the new
 #       expectations and shows what changed (git diff); the pictures of the
 #       scripts' own snap lines go to SNAPS (default: a temporary folder,
-#       removed at the end)
+#       removed at the end). The autopilot rounds' scripts are written
+#       beforehand, when the autopilot changed, by the tool the tests build:
+#       build-test/tests/vork_autopilot_scripts tests/replays
 #
 # VORK is the built binary, DATA the data directory it plays with (the
 # build's share/vork).
@@ -131,5 +133,5 @@ record() {
 case "${1:-}" in
     check) shift; check "$@" ;;
     record) shift; record "$@" ;;
-    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
 esac
