@@ -13,16 +13,12 @@ endif()
 # at run time where they are newer than that.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-vork_library(vork_host DIRS src/host EXCLUDE src/host/quit_signals_posix.cpp)
+# The game's libraries (vork_game_libraries in CMakeLists.txt) and the
+# Windows back ends.
+vork_game_libraries(HOST_EXCLUDE src/host/quit_signals_posix.cpp)
 vork_library(vork_host_headless DIRS src/host/headless DEPS vork_host ole32 windowscodecs uuid
   EXCLUDE src/host/headless/png_write_libpng.cpp)
 vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm)
-vork_library(vork_host_replay DIRS src/host/replay DEPS vork_host)
-vork_library(vork_display DIRS src/display DEPS vork_host)
-vork_library(vork_input DIRS src/input DEPS vork_host)
-vork_library(vork_sound DIRS src/sound DEPS vork_host)
-vork_library(vork_round DIRS src/round DEPS vork_display vork_input vork_sound)
-vork_library(vork_shell DIRS src/shell DEPS vork_round)
 
 # The program and its pictures in one folder named vork, as in the zip: the
 # folder stands for C:\VORK and its parent for drive C:.

@@ -7,11 +7,15 @@
 #       replays tests/replays/NAME.vrp headless; exit 0 when everything is as
 #       expected, else says what differs and writes the first differing
 #       picture to OUT (default: the current directory)
-#   scripts/stored-runs.sh record VORK DATA
+#   scripts/stored-runs.sh record VORK DATA [SNAPS]
 #       after an intended change of behaviour: records every scripted run
 #       again from its script (NAME.txt), the window run too when Xvfb and
 #       xdotool are there (tests/replays/window-round.sh), writes the new
-#       expectations and shows what changed (git diff)
+#       expectations and shows what changed (git diff); the pictures of the
+#       scripts' own snap lines go to SNAPS (default: a temporary folder,
+#       removed at the end). The autopilot rounds' scripts are written
+#       beforehand, when the autopilot changed, by the tool the tests build:
+#       build-test/tests/vork_autopilot_scripts tests/replays
 #
 # VORK is the built binary, DATA the data directory it plays with (the
 # build's share/vork).
@@ -93,14 +97,19 @@ expect_from_replay() {
 }
 
 record() {
-    local vork=$1 data=$2 script name word dir
+    local vork=$1 data=$2 snaps=${3:-} script name word dir
     dir=$(mktemp -d)
+    # Each run's snap lines write into a folder of its own, never into the
+    # current directory.
+    [[ -n $snaps ]] || snaps=$dir/snaps
     for script in "$runs"/*.txt; do
         name=$(basename "$script" .txt)
         word=$(sed -n 's/^# word: //p' "$script")
+        mkdir -p "$snaps/$name"
         # shellcheck disable=SC2086
         "$vork" --headless --data "$data" --script "$script" --record "$runs/$name.vrp" \
-            --audio-out "$dir/$name.wav" $word >"$dir/$name.out" 2>/dev/null || true
+            --snap-dir "$snaps/$name" --audio-out "$dir/$name.wav" $word \
+            >"$dir/$name.out" 2>/dev/null || true
         expect_from_replay "$vork" "$data" "$name"
         # The replay is the scripted run itself, byte for byte.
         cmp -s "$dir/$name.out" "$runs/$name.out" || echo "$name: the replay's report differs from the run's" >&2
@@ -124,5 +133,5 @@ record() {
 case "${1:-}" in
     check) shift; check "$@" ;;
     record) shift; record "$@" ;;
-    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
 esac

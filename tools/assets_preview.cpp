@@ -3,11 +3,15 @@
 // draws them (lower-left placement, colours 0 and 8 see-through).
 //
 //   vork_assets_preview DATA_DIR OUT_DIR [SCALE]   (SCALE 1 to 8, default 3)
+//
+// OUT_DIR is made, with its parents, when it is not there yet.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "display/sprite_atlas.h"
@@ -112,9 +116,18 @@ int main(int argc, char** argv) {
                          images[n].ok ? "not 320 x 200" : images[n].error.c_str());
             return 1;
         }
-        allWritten &= writePng(out + "/" + name + ".png", images[n].pixels, W, H, images[n].palette,
-                               scale, false);
     }
+    // The folder is made only once there is something to put in it.
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "%s: cannot make %s: %s\n", argv[0], out.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
+    for (int n = 0; n < 6; ++n)
+        allWritten &= writePng(out + "/vork_vol.00" + std::to_string(n) + ".png", images[n].pixels,
+                               W, H, images[n].palette, scale, false);
     const PcxImage& sheet = images[1];
     const auto& pal = sheet.palette;
     allWritten &= writePng(out + "/sheet_see_through.png", sheet.pixels, W, H, pal, scale, true);

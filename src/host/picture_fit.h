@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/host.h"
+
 namespace vork {
+
+// A window of scale N is N * 320 x N * 240: the picture at 4:3.
+constexpr int kWindowHeightPerScale = kScreenWidth * 3 / 4;
 
 struct PictureRect {
     int x = 0;

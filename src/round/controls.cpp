@@ -14,10 +14,6 @@ namespace vork {
 namespace {
 
 constexpr int16_t kCrosshairStep = 5;
-constexpr int16_t kCrosshairMinX = 25;
-constexpr int16_t kCrosshairMaxX = 280;
-constexpr int16_t kCrosshairMinY = 15;
-constexpr int16_t kCrosshairMaxY = 155;
 
 constexpr int16_t kToggleWait = 50;
 constexpr int16_t kCalibrateWait = 3;

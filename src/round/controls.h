@@ -6,6 +6,14 @@
 
 namespace vork {
 
+// The Crosshair's limits: the lower-left corner of its hit square stays
+// within 25..280 across and 15..155 down. A round starts it at the bottom
+// left, and a Shot bursts where it stood.
+constexpr int16_t kCrosshairMinX = 25;
+constexpr int16_t kCrosshairMaxX = 280;
+constexpr int16_t kCrosshairMinY = 15;
+constexpr int16_t kCrosshairMaxY = 155;
+
 // S toggles the sound, D the joystick steering, C recalibrates; each in the
 // frame in which its key is held, in that order, with its note and wait.
 void handleToggles(RoundState& rs);

@@ -13,12 +13,7 @@ namespace {
 constexpr int16_t kPayloadReleaseY = 15;
 constexpr int16_t kPayloadFall = 3;
 constexpr int16_t kPayloadDrift = 5;
-constexpr int16_t kPayloadMinX = 50;
-constexpr int16_t kPayloadMaxX = 270;
-constexpr int16_t kPayloadLanded = -1;
-constexpr int16_t kPayloadDestroyed = -2;
 
-constexpr int16_t kFlyerLeftEnd = 20;
 constexpr int16_t kFlyerStepX = 5;
 constexpr int16_t kFlyerStepY = 2;
 constexpr int16_t kDescendingSteps = 10;  // steps 1..9 descend

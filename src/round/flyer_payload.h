@@ -5,6 +5,18 @@
 
 namespace vork {
 
+// The Flyer enters each wave at x 265 and flies left as far as x 20, where
+// it climbs out.
+constexpr int16_t kFlyerStartX = 265;
+constexpr int16_t kFlyerLeftEnd = 20;
+
+// The drifting Payload stays within x 50..270. Its payloadY, once it is no
+// longer waiting (0) or falling (above 0), says how it ended.
+constexpr int16_t kPayloadMinX = 50;
+constexpr int16_t kPayloadMaxX = 270;
+constexpr int16_t kPayloadLanded = -1;
+constexpr int16_t kPayloadDestroyed = -2;
+
 // The frame's Payload step: release under the Flyer, fall with its drift,
 // and the landing that loses the round.
 void movePayload(RoundState& rs);

@@ -25,7 +25,8 @@ void showTallyLine() {
 }  // namespace
 
 bool waveCleared(const RoundState& rs) {
-    if (rs.flyerX != 20 || rs.flyerY >= 2 || rs.payloadY != -2) return false;
+    if (rs.flyerX != kFlyerLeftEnd || rs.flyerY >= 2 || rs.payloadY != kPayloadDestroyed)
+        return false;
     for (int i = 1; i <= kDropCount; ++i)
         if (rs.dropY[i] != 0) return false;
     return true;

@@ -5,6 +5,7 @@
 #include "display/picture_files.h"
 #include "display/sprite_atlas.h"
 #include "round/command_word.h"
+#include "round/controls.h"
 #include "round/drops.h"
 #include "round/flyer_payload.h"
 #include "round/playfield.h"
@@ -24,8 +25,8 @@ void setupRound(RoundState& rs) {
     showPcxFile(kSpriteSheetPicture, 0);
 
     resetWaveParts(rs);
-    rs.crosshairX = 25;
-    rs.crosshairY = 155;
+    rs.crosshairX = kCrosshairMinX;  // the bottom left of its range
+    rs.crosshairY = kCrosshairMaxY;
     rs.score = 0;
     for (int i = 1; i <= kSideMarkerCount; ++i) rs.sideMarkerY[i] = kSideMarkerStart[i];
     rs.shotX = 0;
@@ -64,7 +65,7 @@ void resetWaveParts(RoundState& rs) {
     rs.dropsReleased = 1;
     rs.burnFrame = 1;
     rs.flyerFrame = 1;
-    rs.flyerX = 265;
+    rs.flyerX = kFlyerStartX;
     rs.flyerY = 1;
     rs.flyerStep = 1;
     rs.payloadY = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "input/directions.h"
+#include "round/controls.h"
+#include "round/flyer_payload.h"
 
 namespace vork {
 
@@ -45,14 +47,15 @@ bool isStickDirection(uint8_t code) {
 
 std::string roundStateFaults(const RoundState& rs, const Session& s) {
     Faults f;
-    f.range("crosshairX", rs.crosshairX, 25, 280);
-    f.range("crosshairY", rs.crosshairY, 15, 155);
+    f.range("crosshairX", rs.crosshairX, kCrosshairMinX, kCrosshairMaxX);
+    f.range("crosshairY", rs.crosshairY, kCrosshairMinY, kCrosshairMaxY);
     for (int j = 1; j <= kPlantCount; ++j) f.range("plantHeight", j, rs.plantHeight[j], -1, 8);
     f.range("aimFrame", rs.aimFrame, 1, 2);
     f.range("shotPhase", rs.shotPhase, 0, 9);
-    if (rs.shotX != -1 && rs.shotX != 0 && (rs.shotX < 25 || rs.shotX > 280))
+    // A Shot bursts where the Crosshair stood.
+    if (rs.shotX != -1 && rs.shotX != 0 && (rs.shotX < kCrosshairMinX || rs.shotX > kCrosshairMaxX))
         f.add("shotX", 0, rs.shotX);
-    if (rs.shotY != -1 && rs.shotY != 0 && (rs.shotY < 15 || rs.shotY > 155))
+    if (rs.shotY != -1 && rs.shotY != 0 && (rs.shotY < kCrosshairMinY || rs.shotY > kCrosshairMaxY))
         f.add("shotY", 0, rs.shotY);
     for (int i = 1; i <= kDropCount; ++i) {
         f.range("dropX", i, rs.dropX[i], 0, 318);
@@ -63,7 +66,7 @@ std::string roundStateFaults(const RoundState& rs, const Session& s) {
     f.range("dropSpeed", rs.dropSpeed, 1, 10);
     f.atLeast("spawnOdds", rs.spawnOdds, 1);
     f.range("burnFrame", rs.burnFrame, 1, 3);
-    f.range("flyerX", rs.flyerX, 20, 265);
+    f.range("flyerX", rs.flyerX, kFlyerLeftEnd, kFlyerStartX);
     f.range("flyerY", rs.flyerY, 0, 19);
     f.range("flyerFrame", rs.flyerFrame, 1, 2);
     if (rs.flyerStep != 100) f.range("flyerStep", rs.flyerStep, 1, 49);
@@ -72,8 +75,9 @@ std::string roundStateFaults(const RoundState& rs, const Session& s) {
     f.atLeast("score", rs.score, 0);
     for (int i = 1; i <= kSideMarkerCount; ++i)
         f.range("sideMarkerY", i, rs.sideMarkerY[i], 171, 179);
-    f.range("payloadX", rs.payloadX, 50, 270);
-    if (rs.payloadY < -2 || (rs.payloadY > 0 && rs.payloadY < 15) || rs.payloadY > 192)
+    f.range("payloadX", rs.payloadX, kPayloadMinX, kPayloadMaxX);
+    if (rs.payloadY < kPayloadDestroyed || (rs.payloadY > 0 && rs.payloadY < 15) ||
+        rs.payloadY > 192)
         f.add("payloadY", 0, rs.payloadY);
 
     f.atLeast("sessionBest", s.sessionBest, 0);

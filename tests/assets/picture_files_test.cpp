@@ -154,11 +154,13 @@ TEST(PictureFiles, TheGeneratorFailsLoudlyWhenItCannotWrite) {
 }
 
 // The preview tool is how people look at the pictures: it must write a PNG of
-// each of the six and of the scenes it puts together from the sheet.
+// each of the six and of the scenes it puts together from the sheet, into a
+// folder it makes when the folder is not there yet.
 TEST(PictureFiles, ThePreviewToolWritesPngs) {
-    test::TempDir dir;
+    test::TempDir top;
+    const std::filesystem::path dir = top / "new" / "preview";
     const std::string command = std::string("'") + VORK_ASSETS_PREVIEW + "' '" +
-                                VORK_BUILD_DATA_DIR + "' '" + dir.path().string() + "' 1";
+                                VORK_BUILD_DATA_DIR + "' '" + dir.string() + "' 1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const char* names[] = {"vork_vol.000", "vork_vol.001", "vork_vol.002",      "vork_vol.003",
                            "vork_vol.004", "vork_vol.005", "sheet_see_through", "scene_play",
@@ -182,9 +184,11 @@ int previewExitCode(const std::filesystem::path& in, const std::filesystem::path
 
 TEST(PictureFiles, ThePreviewToolFailsWhenItCannotReadOrWrite) {
     test::TempDir empty, out;
-    EXPECT_EQ(previewExitCode(empty.path(), out.path()), 1) << "no pictures to read";
-    EXPECT_EQ(previewExitCode(VORK_BUILD_DATA_DIR, out / "missing"), 1) << "no output folder";
-    EXPECT_FALSE(std::filesystem::exists(out / "missing"));
+    EXPECT_EQ(previewExitCode(empty.path(), out / "missing"), 1) << "no pictures to read";
+    EXPECT_FALSE(std::filesystem::exists(out / "missing")) << "a folder made for nothing";
+    test::writeTextFile(out / "file", "not a folder\n");
+    EXPECT_EQ(previewExitCode(VORK_BUILD_DATA_DIR, out / "file" / "preview"), 1)
+        << "no output folder can be made";
     // The last PNG cannot be written, the others are.
     std::filesystem::create_directory(out / "scene_frames.png");
     EXPECT_EQ(previewExitCode(VORK_BUILD_DATA_DIR, out.path()), 1) << "one PNG not written";

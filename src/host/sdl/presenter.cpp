@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/picture_fit.h"
 #include "host/sdl/window_icon.h"
 #include "host/vga_colour.h"
 

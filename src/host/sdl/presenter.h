@@ -17,9 +17,6 @@
 
 namespace vork::sdl {
 
-// A window of scale N is N * 320 x N * 240: the picture at 4:3.
-constexpr int kWindowHeightPerScale = kScreenWidth * 3 / 4;
-
 // The largest scale up to `scale` (at least 1) whose window fits `usable`,
 // with room for a window manager's frame when `framed`.
 int fittingScale(int scale, const SDL_Rect& usable, bool framed);

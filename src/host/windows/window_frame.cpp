@@ -1,5 +1,8 @@
 #include "host/windows/window_frame.h"
 
+#include "host/host.h"
+#include "host/picture_fit.h"
+
 namespace vork::windows {
 
 namespace {
@@ -96,8 +99,8 @@ HWND WindowFrame::open(WNDPROC procedure, void* owner, bool fullscreen, int scal
     // The size at the primary monitor's scaling; WM_DPICHANGED fixes it up
     // when the window opens on another.
     const UINT dpi = dpiOf(nullptr);
-    const int width = MulDiv(scale * 320, static_cast<int>(dpi), 96);
-    const int height = MulDiv(scale * 240, static_cast<int>(dpi), 96);
+    const int width = MulDiv(scale * kScreenWidth, static_cast<int>(dpi), 96);
+    const int height = MulDiv(scale * kWindowHeightPerScale, static_cast<int>(dpi), 96);
     const SIZE outer = outerSize(width, height, kFramedStyle, dpi);
     window_ =
         CreateWindowExW(0, kClassName, L"VORK", kFramedStyle, CW_USEDEFAULT, CW_USEDEFAULT,

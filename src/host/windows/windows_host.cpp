@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/host.h"
 #include "host/key_names.h"
 #include "host/quit_signals.h"
 #include "host/windows/controllers.h"
@@ -22,7 +23,6 @@ namespace {
 
 using windows::TickClock;
 
-constexpr int64_t kPassesPerSecond = 70;
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
 constexpr int64_t kPassesBehindToResync = 3;
