@@ -57,9 +57,13 @@ quick_run=(build ctest)
 # 13 to 25 minutes and fetches the system first.
 other_stages=(fresh)
 
+# A unity build (each folder's files compiled a few at a time as one) halves
+# the build from nothing; the package build (scripts/package-deb.sh) compiles
+# the game's files one by one, so a header that leans on another's includes
+# still shows there.
 configure_test_build() {
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORK_BUILD_TESTS=ON \
-        -DVORK_WERROR=ON >/dev/null
+        -DVORK_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 }
 
 stage_deps() { scripts/deps.sh test; }
