@@ -7,8 +7,9 @@
 #   bench/cpu_usage.sh PATH/TO/vork PATH/TO/x_probe [SECONDS] [-- VORK OPTIONS...]
 #
 # Builds nothing. Needs Xvfb and xdotool (they press the keys that lead from
-# screen to screen) and the window probe (tests/window/x_probe.cpp), which
-# finds the menu's pointer. SDL_AUDIODRIVER defaults to "dummy", so the
+# screen to screen) and the window probe (tools/x_probe/x_probe.cpp), which
+# finds the menu's pointer and tells each screen by the pictures of the data
+# folder the options name (--data DIR). SDL_AUDIODRIVER defaults to "dummy", so the
 # figures do not depend on a sound card; set it to measure with a real
 # device. CPU time is the scheduler's run time of each thread
 # (/proc/<pid>/task/*/schedstat), summed over all of the game's threads;
@@ -87,17 +88,17 @@ xdotool windowfocus "$x_window" 2>/dev/null || true
 
 # Splash (about 6.5 s with its dissolves and pause), then the title dissolves
 # in over about a second; the menu is idle from then on.
-sleep 9
+x_wait_for_screen menu
 measure "title menu"
 
 x_menu_to 1
 x_press Return
-sleep 1
+x_wait_for_screen info-a
 measure "information screen"
 
 # Space leaves it, and the menu that comes back starts a round at once.
 x_press space
-sleep 3 # the level banner
+x_wait_for_screen round # after the level banner
 (
     # Keep the round busy: steer and fire now and then.
     while kill -0 "$x_game_pid" 2>/dev/null; do
@@ -121,5 +122,6 @@ x_press space
 sleep 0.5
 
 x_press Escape
-sleep 0.5
+x_wait_for_screen round-over
+sleep 0.5 # most of the round-over effect, as the figures in bench/README.md leave out
 measure "round-over screen" $((seconds < 5 ? seconds : 5))

@@ -13,19 +13,17 @@ out=$1
 # shellcheck source=../window/x_session.sh
 source "$(dirname "$0")/../window/x_session.sh"
 trap x_session_end EXIT
-title=$DATA/vork_vol.003
-round_over=$DATA/vork_vol.004
 
-# Holds a key at least $2 seconds and until "${@:3}" succeeds: the game has
-# taken it.
+# Holds a key at least $2 seconds and until the wait "${@:3}" has seen the
+# game take it.
 press_until() {
     local key=$1 hold=$2
     shift 2
     xdotool keydown --window "$x_window" "$key" sleep "$hold"
-    x_wait_until "$@" || { echo "the game did not answer $key" >&2; return 1; }
+    "$@" || { echo "the game did not answer $key" >&2; return 1; }
     xdotool keyup --window "$x_window" "$key"
 }
-not_menu() { ! "$X_PROBE" menu "$x_window" "$title"; }
+not_menu() { ! "$X_PROBE" menu "$x_window" "$DATA/vork_vol.003"; }
 
 x_session_start
 # SDL's disk driver plays the stream on an audio thread at the device's pace,
@@ -33,10 +31,9 @@ x_session_start
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$x_dir/speaker.raw
 x_game_start --data "$DATA" --record "$out"
 x_game_window
-x_wait_for_menu "$title"
-press_until Return 0.15 not_menu
-# The level's banner, then the first wave: the banner's place is plain sky.
-x_wait_until "$X_PROBE" plain "$x_window" 50 25 88 26 || { echo "no wave came" >&2; exit 1; }
+x_wait_for_screen menu
+press_until Return 0.15 x_wait_until not_menu
+x_wait_for_screen round # the level's banner, then the first wave
 x_press Left 0.6
 x_press Up 0.4
 x_press Shift_L 0.3
@@ -45,7 +42,7 @@ x_press Right 0.5
 x_press space 0.2
 x_press Down 0.3
 sleep 1 # the round goes on
-press_until Escape 0.15 "$X_PROBE" shows "$x_window" "$round_over"
+press_until Escape 0.15 x_wait_for_screen round-over
 sleep 1.5 # the round-over effect plays, then the screen's wait
 kill -TERM "$x_game_pid" # the quit path, as closing the window
 x_game_wait

@@ -94,14 +94,12 @@ report_ends_run() {  # the quit path: the session report, then the closing notic
     [[ ! -s $x_dir/stderr ]] || fail "$1: something on standard error"
 }
 
-title=$data/vork_vol.003
-
 # --- The default window: Alt+Enter, the minimum size, the window killed.
 x_session_start "$wm"
 x_game_start --data "$data"
 x_game_window
 xdotool windowfocus "$x_window" 2>/dev/null || true
-x_wait_for_menu "$title" || fail "the splash, then the title menu"
+x_wait_for_screen menu || fail "the splash, then the title menu"
 expect_fill 960 720 "the window"
 
 x_menu_to 3 # the quit entry, where an Enter would end the game
@@ -151,7 +149,7 @@ placed() {
         { [[ -z $wm ]] || ((y >= 16)); }
 }
 x_wait_until placed || fail "the window at $(window_geometry | awk '{ print $1 "," $2 ", " $3 " x " $4 }'): not $fit x (320 x 240), on the screen${wm:+, with room for the title bar}"
-x_wait_for_menu "$title" || fail "the title menu at --scale $fit"
+x_wait_for_screen menu || fail "the title menu at --scale $fit"
 kill "$x_xvfb_pid"
 wait "$x_xvfb_pid" 2>/dev/null || true
 x_xvfb_pid=

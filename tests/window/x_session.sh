@@ -5,10 +5,12 @@
 #
 #   x_session_start [WM]     Xvfb on a free display (1280 x 1024); WM is a
 #                            window manager to run on it ("openbox"), or none
-#   x_game_start ARGS...     the game ($VORK) with ARGS, output in $x_dir
+#   x_game_start ARGS...     the game ($VORK) with ARGS, output in $x_dir;
+#                            $x_data is the folder given with --data
 #   x_game_window            waits for the game's window; sets $x_window
 #   x_wait_until CMD ARGS... waits until CMD succeeds, while the game runs
-#   x_wait_for_menu TITLE    waits until the window shows the title menu
+#   x_wait_for_screen NAME   waits until the window shows one of the game's
+#                            screens: menu, info-a, info-b, round, round-over
 #
 # Every wait looks for the thing itself (the window, the picture, the
 # process) every 50 ms, up to an overall limit that no machine should come
@@ -69,6 +71,12 @@ x_session_start() {
 }
 
 x_game_start() {
+    local arg previous=
+    x_data=
+    for arg in "$@"; do
+        [[ $previous == --data ]] && x_data=$arg
+        previous=$arg
+    done
     "${x_tied[@]}" "$VORK" "$@" >"$x_dir/stdout" 2>"$x_dir/stderr" &
     x_game_pid=$!
 }
@@ -99,12 +107,24 @@ x_wait_until() {
     done
 }
 
-# Waits until the window shows the title menu, the title picture $1 (a PCX
-# file) with the pointer drawn: the menu is taking keys. $X_PROBE is the
-# probe program.
-x_wait_for_menu() {
-    x_wait_until "$X_PROBE" menu "$x_window" "$1" || {
-        echo "the title menu did not come" >&2
+# Waits until the window shows a screen of the game, looked at with the
+# probe program $X_PROBE against the pictures in $x_data:
+#   menu        the title picture with the pointer drawn: the menu takes keys
+#   info-a, info-b, round-over
+#               that picture, whole
+#   round       a wave under way: the level banner's place is plain sky
+x_wait_for_screen() {
+    local look
+    case "$1" in
+        menu) look=("$X_PROBE" menu "$x_window" "$x_data/vork_vol.003") ;;
+        info-a) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.002") ;;
+        info-b) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.005") ;;
+        round-over) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.004") ;;
+        round) look=("$X_PROBE" plain "$x_window" 50 25 88 26) ;;
+        *) echo "x_wait_for_screen: no screen $1" >&2; return 2 ;;
+    esac
+    x_wait_until "${look[@]}" || {
+        echo "the window did not show the $1 screen" >&2
         return 1
     }
 }
