@@ -1,5 +1,6 @@
 // How long the SDL back end's waits last, on SDL's dummy video and audio
-// drivers (as the host's tests run them), by the wall clock: a wait for a
+// drivers (as the host's tests run them; the end of a sound on the disk
+// driver), by the wall clock: a wait for a
 // tick already past, the pass rate, the passes after a long wait, a busy
 // poll's first and quiet turns, and how soon a key or the end of a sound ends
 // a poll. The tests check only what holds on any machine (tests/host_sdl);
@@ -137,7 +138,11 @@ void quietPolls() {
         k.median, k.most);
 }
 
+// On SDL's disk driver, which plays the stream on an audio thread at a
+// device's pace (into /dev/null here), as a sound card does.
 void soundEnds() {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     auto host = openHost();
     host->startAudio(&shortSound);
     std::vector<double> late;

@@ -117,7 +117,7 @@ printf '%-50s %-44s %s\n' "SDL: passes a second; 7 passes after 21 missed" \
 printf '%-50s %-44s %s\n' "SDL: a poll loop's first turn; quiet turns" \
     "$(wait_figure "a poll loop"); $(wait_figure "quiet poll")" "one audio buffer (5.8 ms); 4 a second"
 printf '%-50s %-44s %s\n' "SDL: a key to the end of a quiet poll turn" "$(wait_figure "a key to")" "a few ms"
-printf '%-50s %-44s %s\n' "SDL: a sound's end to its poll loop's end" "$(wait_figure "the end of a sound")" "well under a quiet turn (250 ms)"
+printf '%-50s %-44s %s\n' "SDL: a sound's end to its poll loop's end (disk)" "$(wait_figure "the end of a sound")" "well under a quiet turn (250 ms)"
 printf '%-50s %-44s %s\n' "window replay against the session, Xvfb" "$pace" "the same pace"
 printf '%-50s %-44s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
 printf '%-50s %-44s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
