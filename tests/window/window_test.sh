@@ -78,10 +78,11 @@ sized_other_than() {
 }
 
 # The title menu still takes keys, so an Enter that came with Alt did not
-# choose the quit entry the pointer is on: the pointer goes up one and back.
+# choose the quit entry the pointer is on: the pointer goes up to the first
+# entry and back (to the ends, where a tap that moved it twice stops).
 expect_menu_goes_on() {
     [[ $("$X_PROBE" entry "$x_window") == 3 ]] || fail "$1 moved the pointer off the quit entry"
-    x_menu_to 2 || fail "$1: the menu no longer takes keys"
+    x_menu_to 0 || fail "$1: the menu no longer takes keys"
     x_menu_to 3 || fail "$1: the menu no longer takes keys"
     kill -0 "$x_game_pid" 2>/dev/null || fail "$1 ended the game"
 }
