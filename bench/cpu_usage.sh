@@ -115,7 +115,7 @@ now_ns() { date +%s%N; }
 # pointer's worth (the pointer covers 0.1 %).
 shows() {
     local share
-    share=$("$X_PROBE" shows "$x_window" "$data/vork_vol.00$1") || return 1
+    share=$("$X_PROBE" share "$x_window" "$data/vork_vol.00$1") || return 1
     awk -v s="$share" 'BEGIN { exit !(s >= 0.998) }'
 }
 title() { shows 3; }

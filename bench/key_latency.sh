@@ -8,6 +8,8 @@
 #
 #   bench/key_latency.sh PATH/TO/vork PATH/TO/x_probe [PRESSES] [-- VORK OPTIONS...]
 #
+# The options name the data folder (--data DIR): its title picture tells
+# when the menu is up.
 # Prints one line: the presses' minimum, median and maximum in ms. A menu pass
 # lasts 1/70 s and the pointer moves at the first pass that finds the key
 # down, so up to 14.3 ms of each figure is the game's own wait.
@@ -39,7 +41,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 x_game_start "$@"
 x_game_window
 xdotool windowfocus "$x_window" 2>/dev/null || true
-sleep 9 # the splash, and the title's dissolve
+x_wait_for_screen menu # after the splash, and the title's dissolve
 
 # The pointer's column of the 4:3 picture (x 113 to 119 of 320), whole height.
 read -r width height _ < <("$X_PROBE" box "$x_window")

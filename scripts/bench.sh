@@ -2,10 +2,12 @@
 # Builds and runs the benchmarks and prints a short table of the figures:
 # one round frame, the PCX reader against SDL2_image's, headless frames per
 # second, the CPU use of the windowed game under Xvfb on each of its screens
-# with SDL's dummy and disk audio drivers (bench/cpu_usage.sh) and the time
-# from a key press to the window's picture (bench/key_latency.sh). Figures
-# are measured, never asserted: the script fails only when something cannot
-# be built or a benchmark breaks.
+# with SDL's dummy and disk audio drivers (bench/cpu_usage.sh), the time
+# from a key press to the window's picture (bench/key_latency.sh), how long
+# the SDL back end's waits last (bench/sdl_waits.cpp) and how well a window
+# replay keeps its session's pace (bench/window_replay_pace.sh). Figures are
+# measured, never asserted: the script fails only when something cannot be
+# built or a benchmark breaks.
 #
 #   scripts/bench.sh [SECONDS]     SECONDS for each CPU use figure, default 10
 #
@@ -22,7 +24,7 @@ else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORK_BUILD_BENCH=ON \
         -DVORK_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target vork_bench vork vork_assets vork_x_probe
+cmake --build "$build" -j"$(nproc)" --target vork_bench vork_sdl_waits vork vork_assets vork_x_probe
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -57,6 +59,17 @@ if bench/key_latency.sh "$build/vork" "$probe" 40 -- --data "$build/share/vork" 
     latency=$(sed -E 's/^key to picture, [0-9]+ presses: //' "$out/latency.txt")
 else
     latency="not measured: $(tail -n1 "$out/latency.err")"
+fi
+
+# The SDL back end's waits on SDL's dummy drivers: "LABEL: FIGURE" lines.
+"$build/bench/vork_sdl_waits" >"$out/waits.txt"
+wait_figure() { grep "^$1" "$out/waits.txt" | sed -E 's/^[^:]*: //'; }
+pace="not measured"
+if bench/window_replay_pace.sh "$build/vork" "$build/share/vork" "$probe" \
+    >"$out/pace.txt" 2>"$out/pace.err"; then
+    pace=$(sed -E 's/^window replay //' "$out/pace.txt")
+else
+    pace="not measured: $(tail -n1 "$out/pace.err")"
 fi
 
 # The benchmark's JSON has one object per benchmark, one field per line.
@@ -109,6 +122,14 @@ for screen in "${screens[@]}"; do
 done
 printf '%-50s %-54s %s\n' "key to picture in the title menu (xdotool, Xvfb)" "$latency" \
     "a pass (14.3 ms) plus a refresh (16.7 ms) at most"
+printf '%-50s %-54s %s\n' "SDL: a wait for a tick already past" "$(wait_figure "a wait for a tick")" "at once (no sleep)"
+printf '%-50s %-54s %s\n' "SDL: passes a second; 7 passes after 21 missed" \
+    "$(wait_figure passes:); $(wait_figure "7 passes" | sed 's/ (.*//')" "70; 100 ms (no hurrying)"
+printf '%-50s %-54s %s\n' "SDL: a poll loop's first turn; quiet turns" \
+    "$(wait_figure "a poll loop"); $(wait_figure "quiet poll")" "one audio buffer (5.8 ms); 4 a second"
+printf '%-50s %-54s %s\n' "SDL: a key to the end of a quiet poll turn" "$(wait_figure "a key to")" "a few ms"
+printf '%-50s %-54s %s\n' "SDL: a sound's end to its poll loop's end (disk)" "$(wait_figure "the end of a sound")" "well under a quiet turn (250 ms)"
+printf '%-50s %-54s %s\n' "window replay against the session, Xvfb" "$pace" "the same pace"
 printf '%-50s %-54s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
 printf '%-50s %-54s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
 if [ -n "$cpu_where" ]; then

@@ -10,7 +10,8 @@
 #   scripts/stored-runs.sh record VORK DATA [SNAPS]
 #       after an intended change of behaviour: records every scripted run
 #       again from its script (NAME.txt), the window run too when Xvfb and
-#       xdotool are there (tests/replays/window-round.sh), writes the new
+#       xdotool are there (tests/replays/window-round.sh, with the window
+#       probe X_PROBE, default the build's tools/vork_x_probe), writes the new
 #       expectations and shows what changed (git diff); the pictures of the
 #       scripts' own snap lines go to SNAPS (default: a temporary folder,
 #       removed at the end). The autopilot rounds' scripts are written
@@ -117,7 +118,8 @@ record() {
             echo "$name: the replay's sound differs from the run's" >&2
     done
     if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-        VORK=$vork DATA=$data "$runs/window-round.sh" "$runs/window-round.vrp" "$dir/window.out"
+        VORK=$vork DATA=$data X_PROBE=${X_PROBE:-$(dirname "$vork")/tools/vork_x_probe} \
+            "$runs/window-round.sh" "$runs/window-round.vrp" "$dir/window.out"
         expect_from_replay "$vork" "$data" window-round
         cmp -s "$dir/window.out" "$runs/window-round.out" ||
             echo "window-round: the replay's report differs from the window's" >&2

@@ -1,12 +1,12 @@
 // The windowed game (the SDL back end, not --headless) without a sound card
 // and without a display. No audio device is not an error: the game runs
-// silent and still takes the quit path on SIGTERM in the middle of a real
-// tick wait. No display is the one failure that stops it: the "Sorry..."
+// silent and still takes the quit path on SIGTERM in the middle of a wait on
+// the real clock. No display is the one failure that stops it: the "Sorry..."
 // lines and exit code 1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "support/child_process.h"
 #include "support/headless_run.h"
@@ -33,16 +33,18 @@ const char* const kNoSound = "vork: no sound device could be opened: playing wit
 class WithoutAudioDevice : public ::testing::TestWithParam<NoAudio> {};
 
 // SDL's dummy video driver, asked for by name, counts as a display; the clock
-// is the real one. The splash dissolves in for about a second and is then
-// held for 80 ticks (4.4 s): 2.5 s after the start the game sits in that wait.
-TEST_P(WithoutAudioDevice, TheGameRunsSilentAndSigtermEndsTheTickWait) {
+// is the real one. Once the game has said it plays silent, it goes on to the
+// splash, which dissolves in for about a second and is then held for 80 ticks
+// (4.4 s): the signal comes while it sleeps in the first of those waits.
+TEST_P(WithoutAudioDevice, TheGameRunsSilentAndSigtermEndsTheWaitItSleepsIn) {
     test::ChildOptions options;
     options.args = {"--data", VORK_BUILD_DATA_DIR};
     options.env = GetParam().env;
     options.env.push_back("SDL_VIDEODRIVER=dummy");
     test::Child child(options);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    ASSERT_TRUE(child.running()) << "the game ended by itself";
+    ASSERT_TRUE(child.waitUntilSaid(kNoSound, std::chrono::seconds(60)))
+        << "the game ended by itself";
+    ASSERT_TRUE(child.waitUntilAsleep(std::chrono::seconds(60))) << "the game ended by itself";
     child.signal(SIGTERM);
     const RunResult r = child.finish(std::chrono::seconds(30));
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -30,43 +30,60 @@ protected:
         largestRequest = 0;
     }
 
-    // Runs waits for about `ms`; returns the wall time the stream had.
-    double runFor(Host& h, Clock::time_point started, int ms) {
+    // The samples whose time had come at some moment between `from` and
+    // `to`, counted from a stream started between `startBefore` and
+    // `startAfter`: the fewest and the most the stream may have asked for.
+    static int64_t fewest(Clock::time_point startAfter, Clock::time_point from) {
+        return static_cast<int64_t>(seconds(from - startAfter) * kAudioRate) - 1;
+    }
+    static int64_t most(Clock::time_point startBefore, Clock::time_point to) {
+        return static_cast<int64_t>(seconds(to - startBefore) * kAudioRate) + 1;
+    }
+    static double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+    // Runs tick waits for about `ms`, then one poll; returns the moment the
+    // poll began: the stream has caught up to it at least once it returns.
+    static Clock::time_point runFor(Host& h, int ms) {
         const uint32_t until = h.ticks() + static_cast<uint32_t>(ms * 1193182ll / 65536 / 1000);
         while (h.ticks() < until) h.waitForTick(h.ticks() + 1);
+        const Clock::time_point polled = Clock::now();
         h.poll();
-        return std::chrono::duration<double>(Clock::now() - started).count();
+        return polled;
     }
 };
 
+// Every sample whose time has come, and none ahead of time.
 TEST_F(Audio, DummyDriverIsNotAudibleButTheRendererKeepsTime) {
     Host& h = makeHost();
     const Clock::time_point before = Clock::now();
     EXPECT_FALSE(h.startAudio(&countSamples));
-    const double seconds = runFor(h, before, 500);
-    const double expected = seconds * kAudioRate;
-    // Every sample whose time has come, and none ahead of time.
-    EXPECT_LE(samplesAsked.load(), static_cast<int64_t>(expected) + 1);
-    EXPECT_GE(samplesAsked.load(), static_cast<int64_t>(expected) - 0.06 * kAudioRate);
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point polled = runFor(h, 500);
+    const Clock::time_point after = Clock::now();
+    EXPECT_GE(samplesAsked.load(), fewest(started, polled));
+    EXPECT_LE(samplesAsked.load(), most(before, after));
     EXPECT_LE(largestRequest.load(), 512);
 }
 
 TEST_F(Audio, NoDeviceAtAllIsNotAnError) {
     setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
     Host& h = makeHost();
-    const Clock::time_point before = Clock::now();
     EXPECT_FALSE(h.startAudio(&countSamples));
-    const double seconds = runFor(h, before, 200);
-    EXPECT_GE(samplesAsked.load(), static_cast<int64_t>((seconds - 0.06) * kAudioRate));
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point polled = runFor(h, 200);
+    EXPECT_GE(samplesAsked.load(), fewest(started, polled));
 }
 
 TEST_F(Audio, SilentStreamRunsInPollsAndPassesWithVideoOpen) {
     Host& h = makeHost();
     ASSERT_TRUE(h.openVideo());
     EXPECT_FALSE(h.startAudio(&countSamples));
-    for (int i = 0; i < 14; ++i) h.pass();  // 0.2 s
+    const Clock::time_point started = Clock::now();
+    for (int i = 0; i < 13; ++i) h.pass();  // 13/70 s at least
+    const Clock::time_point lastPass = Clock::now();
+    h.pass();
     const int64_t afterPasses = samplesAsked.load();
-    EXPECT_GE(afterPasses, kAudioRate / 5 - 1000);
+    EXPECT_GE(afterPasses, fewest(started, lastPass));
     for (int i = 0; i < 20; ++i) h.poll();
     EXPECT_GT(samplesAsked.load(), afterPasses);
 }

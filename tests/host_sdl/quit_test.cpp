@@ -2,12 +2,14 @@
 // with a quit request, with or without a window.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <atomic>
 #include <csignal>
 #include <thread>
 
 #include "sdl_test_env.h"
+#include "thread_view.h"
 
 namespace vork::test {
 namespace {
@@ -75,15 +77,19 @@ TEST_F(Quit, SignalIgnoredAtStartIsStillTaken) {
 }
 
 // A signal on another thread while the game thread sleeps in SDL's wait with
-// the window open ends the wait at once, not at the wait's end.
+// the window open ends the wait long before the wait's end.
 TEST_F(Quit, SignalOnAnotherThreadWakesTheWait) {
     Host& h = makeHost();
     ASSERT_TRUE(h.openVideo());
-    std::thread other([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const pid_t gameThread = gettid();
+    std::atomic<bool> waiting{false};
+    std::thread other([&] {
+        while (!waiting.load()) std::this_thread::yield();
+        EXPECT_TRUE(waitUntilThreadSleeps(gameThread));
         std::raise(SIGHUP);
     });
     const uint32_t target = h.ticks() + 200;  // 11 seconds
+    waiting.store(true);
     EXPECT_THROW(for (;;) h.waitForTick(target), QuitRequest);
     EXPECT_LT(h.ticks(), target - 100);
     other.join();

@@ -22,9 +22,6 @@ if [[ $class != *'"vork", "vork"'* ]]; then
     echo "the window's class: $class" >&2
     exit 1
 fi
-for _ in $(seq 50); do
-    xprop -id "$x_window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)' && exit 0
-    sleep 0.1
-done
-echo "the window has no 48 x 48 icon" >&2
-exit 1
+# The icon may come a moment after the window.
+has_icon() { xprop -id "$x_window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; }
+x_wait_until has_icon || { echo "the window has no 48 x 48 icon" >&2; exit 1; }

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The path from X key events to the replay file: a session played in the
 # real window under Xvfb with xdotool is recorded, then played again headless
-# and in the window; both give the session report the window gave.
+# and in the window; both give the session report the window gave, and the
+# window's replay sounds. (How its pace compares with the session's is
+# measured by bench/window_replay_pace.sh.)
 #
-#   window_record_test.sh VORK DATA
+#   window_record_test.sh VORK DATA X_PROBE
 set -euo pipefail
 vork=$1
 data=$2
+X_PROBE=$3
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 here=$(dirname "$0")
-recording_started=$(date +%s%N)
-VORK=$vork DATA=$data "$here/window-round.sh" "$dir/w.vrp" "$dir/window.out"
-recorded=$(( ($(date +%s%N) - recording_started) / 1000000 ))
+VORK=$vork DATA=$data X_PROBE=$X_PROBE "$here/window-round.sh" "$dir/w.vrp" "$dir/window.out"
 grep -q "highest score" "$dir/window.out" || { echo "the window run gave no report"; exit 1; }
 
 "$vork" --headless --data "$data" --replay "$dir/w.vrp" >"$dir/headless.out"
@@ -27,19 +28,12 @@ x_session_start
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/speaker.raw VORK=$vork \
     x_game_start --data "$data" --replay "$dir/w.vrp"
 x_game_window
-started=$(date +%s%N)
 x_press Escape
 x_press Return
-x_game_wait 60
-took=$(( ($(date +%s%N) - started) / 1000000 ))
+x_game_wait
 [[ $x_game_status == 0 ]] || { echo "the window replay ended with $x_game_status"; cat "$x_dir/stderr"; exit 1; }
 diff -u "$dir/window.out" "$x_dir/stdout"
-# The replay keeps the session's pace: neither hurried nor held up by polls
-# that wait for events it does not have. (The recording's time includes
-# starting its X server.)
-(( took * 2 > recorded && took < recorded * 2 )) ||
-    { echo "the window replay took $took ms, the session $recorded ms"; exit 1; }
 # Its sound reached the speaker: the round-over effect after Esc at least.
 heard=$(tr -d '\000' <"$dir/speaker.raw" | wc -c)
 (( heard > 0 )) || { echo "the window replay's speaker stayed silent"; exit 1; }
-echo "window replay: $took ms, the session $recorded ms"
+echo "window replay: the window's report, and its sound"

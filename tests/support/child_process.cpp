@@ -152,6 +152,31 @@ bool Child::waitUntilCatching(int sig, std::chrono::seconds limit) {
     return false;
 }
 
+bool Child::waitUntilSaid(const std::string& text, std::chrono::seconds limit) {
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (!running()) return false;
+        if (readTextFile(io_ / "stderr").find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return false;
+}
+
+bool Child::waitUntilAsleep(std::chrono::seconds limit) {
+    const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (!running()) return false;
+        // The state follows the program's name, which is in parentheses.
+        const std::string line = firstLine(stat);
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S')
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 void Child::signal(int sig) {
     if (!ended_) kill(pid_, sig);
 }

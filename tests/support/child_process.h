@@ -59,6 +59,13 @@ public:
     // Waits until the child has a handler of its own for `sig` (the kernel's
     // SigCgt mask); false if it ends or the time runs out first.
     bool waitUntilCatching(int sig, std::chrono::seconds limit);
+    // Waits until the child has written `text` to its standard error; false
+    // if it ends or the time runs out first.
+    bool waitUntilSaid(const std::string& text, std::chrono::seconds limit);
+    // Waits until the child's main thread sleeps in a system call (the
+    // kernel's state S), as it does in the game's waits; false if it ends or
+    // the time runs out first.
+    bool waitUntilAsleep(std::chrono::seconds limit);
     void signal(int sig);
     // Waits for the end; a child still running after `limit` is killed and
     // reported with exit code -1.

@@ -39,22 +39,56 @@ fail() {
 # "W H X Y BW BH": the window's size and the box of its non-black pixels.
 picture_box() { "$X_PROBE" box "$x_window"; }
 
-# The picture of a W x H window: the largest centred 4:3 rectangle.
-expect_fill() {
+# Whether the picture of a W x H window is the largest centred 4:3
+# rectangle; if not, $fill_seen says what there is instead.
+fills() {
     local w h x y bw bh pw ph
-    read -r w h x y bw bh < <(picture_box)
-    [[ $w == "$1" && $h == "$2" ]] || fail "$3: the window is $w x $h, not $1 x $2"
+    read -r w h x y bw bh < <(picture_box) || { fill_seen="no picture"; return 1; }
+    if [[ $w != "$1" || $h != "$2" ]]; then
+        fill_seen="the window is $w x $h, not $1 x $2"
+        return 1
+    fi
     pw=$w ph=$h
     if ((w * 3 > h * 4)); then pw=$((h * 4 / 3)); else ph=$((w * 3 / 4)); fi
     # The title screen is dark at its very edges in places: allow a pixel.
-    ((bw >= pw - 2 && bw <= pw && bh >= ph - 2 && bh <= ph)) ||
-        fail "$3: the picture is $bw x $bh at $x,$y in $w x $h, not $pw x $ph"
-    ((x >= (w - pw) / 2 && x <= (w - pw) / 2 + 1 && y >= (h - ph) / 2 && y <= (h - ph) / 2 + 1)) ||
-        fail "$3: the picture is at $x,$y, not centred in $w x $h"
+    if ! ((bw >= pw - 2 && bw <= pw && bh >= ph - 2 && bh <= ph)); then
+        fill_seen="the picture is $bw x $bh at $x,$y in $w x $h, not $pw x $ph"
+        return 1
+    fi
+    if ! ((x >= (w - pw) / 2 && x <= (w - pw) / 2 + 1 && y >= (h - ph) / 2 && y <= (h - ph) / 2 + 1)); then
+        fill_seen="the picture is at $x,$y, not centred in $w x $h"
+        return 1
+    fi
+}
+
+# Waits until the window is W x H and the picture fills it.
+expect_fill() {
+    local end=$((SECONDS + x_limit))
+    until fills "$1" "$2"; do
+        kill -0 "$x_game_pid" 2>/dev/null || fail "$3: the game ended"
+        ((SECONDS < end)) || fail "$3: $fill_seen"
+        sleep 0.05
+    done
+}
+
+# Whether the window's size is no longer W x H.
+sized_other_than() {
+    local w h
+    read -r w h _ < <(picture_box) && [[ "$w $h" != "$1 $2" ]]
+}
+
+# The title menu still takes keys, so an Enter that came with Alt did not
+# choose the quit entry the pointer is on: the pointer goes up to the first
+# entry and back (to the ends, where a tap that moved it twice stops).
+expect_menu_goes_on() {
+    [[ $("$X_PROBE" entry "$x_window") == 3 ]] || fail "$1 moved the pointer off the quit entry"
+    x_menu_to 0 || fail "$1: the menu no longer takes keys"
+    x_menu_to 3 || fail "$1: the menu no longer takes keys"
+    kill -0 "$x_game_pid" 2>/dev/null || fail "$1 ended the game"
 }
 
 report_ends_run() {  # the quit path: the session report, then the closing notice
-    x_game_wait 15
+    x_game_wait
     [[ $x_game_status == 0 ]] || fail "$1: the game ended with $x_game_status"
     grep -q "highest score" "$x_dir/stdout" || fail "$1: no session report"
     grep -q "README.EXE" "$x_dir/stdout" || fail "$1: no closing notice"
@@ -66,24 +100,22 @@ x_session_start "$wm"
 x_game_start --data "$data"
 x_game_window
 xdotool windowfocus "$x_window" 2>/dev/null || true
-sleep 8.5 # the splash, then the title menu
+x_wait_for_screen menu || fail "the splash, then the title menu"
 expect_fill 960 720 "the window"
 
 x_menu_to 3 # the quit entry, where an Enter would end the game
 xdotool key --window "$x_window" alt+Return
-sleep 1
-kill -0 "$x_game_pid" 2>/dev/null || fail "Alt+Enter on the quit entry ended the game"
 expect_fill 1280 1024 "fullscreen"
+expect_menu_goes_on "Alt+Enter on the quit entry"
 xdotool key --window "$x_window" alt+Return
-sleep 1
-kill -0 "$x_game_pid" 2>/dev/null || fail "the second Alt+Enter ended the game"
 expect_fill 960 720 "the window after fullscreen"
-# The quit entry is still chosen by Enter alone.
-[[ $("$X_PROBE" entry "$x_window") == 3 ]] || fail "the pointer left the quit entry"
+expect_menu_goes_on "the second Alt+Enter"
 
 if [[ -n $wm ]]; then
+    # The window manager answers the request with another size: the smallest
+    # the window allows.
     xdotool windowsize "$x_window" 100 100
-    sleep 0.5
+    x_wait_until sized_other_than 960 720 || fail "the window manager did not answer the new size"
     read -r w h _ < <(picture_box)
     ((w >= 320 && h >= 240)) || fail "the window shrank to $w x $h, below 320 x 240"
 fi
@@ -97,21 +129,28 @@ x_dir=$(mktemp -d)
 x_session_start "$wm"
 x_game_start --data "$data" --scale 9
 x_game_window
-sleep 1
 # A window manager's frame needs room too: 4 x 320 fills the width exactly.
 fit=4 size="1280 960"
 [[ -n $wm ]] && fit=3 size="960 720"
-grep -q "does not fit the screen's usable area (1280 x 1024): using --scale $fit" "$x_dir/stderr" ||
-    fail "no word of the scale made smaller"
+x_wait_until grep -q "does not fit the screen's usable area (1280 x 1024): using --scale $fit" \
+    "$x_dir/stderr" || fail "no word of the scale made smaller"
 : >"$x_dir/stderr"
-read -r x y w h < <(xwininfo -id "$x_window" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-[[ "$w $h" == "$size" ]] || fail "the window is $w x $h, not $fit x (320 x 240)"
-# Room above for a title bar, and all of it on the screen.
-((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) || fail "the window at $x,$y is off the screen"
-if [[ -n $wm ]]; then ((y >= 16)) || fail "no room for the title bar above the window at y $y"; fi
-sleep 5
+# The window's place on the screen: "X Y W H".
+window_geometry() {
+    xwininfo -id "$x_window" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# Of the right size, with room above for a title bar, and all of it on the
+# screen, once the window manager (if any) has placed it.
+placed() {
+    local x y w h
+    read -r x y w h < <(window_geometry)
+    [[ "$w $h" == "$size" ]] && ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) &&
+        { [[ -z $wm ]] || ((y >= 16)); }
+}
+x_wait_until placed || fail "the window at $(window_geometry | awk '{ print $1 "," $2 ", " $3 " x " $4 }'): not $fit x (320 x 240), on the screen${wm:+, with room for the title bar}"
+x_wait_for_screen menu || fail "the title menu at --scale $fit"
 kill "$x_xvfb_pid"
 wait "$x_xvfb_pid" 2>/dev/null || true
 x_xvfb_pid=

@@ -5,8 +5,16 @@
 #
 #   x_session_start [WM]     Xvfb on a free display (1280 x 1024); WM is a
 #                            window manager to run on it ("openbox"), or none
-#   x_game_start ARGS...     the game ($VORK) with ARGS, output in $x_dir
+#   x_game_start ARGS...     the game ($VORK) with ARGS, output in $x_dir;
+#                            $x_data is the folder given with --data
 #   x_game_window            waits for the game's window; sets $x_window
+#   x_wait_until CMD ARGS... waits until CMD succeeds, while the game runs
+#   x_wait_for_screen NAME   waits until the window shows one of the game's
+#                            screens: menu, info-a, info-b, round, round-over
+#
+# Every wait looks for the thing itself (the window, the picture, the
+# process) every 50 ms, up to an overall limit that no machine should come
+# near: $x_limit seconds (default 60).
 
 x_dir=$(mktemp -d)
 # What is started here ends with the script: a script stopped by a signal
@@ -21,6 +29,7 @@ x_xvfb_pid=
 x_wm_pid=
 x_game_pid=
 x_window=
+x_limit=${x_limit:-60}
 
 # What the stopped programs answer is not the caller's result: under `set -e`
 # a failing `wait` here would otherwise become the script's exit code.
@@ -41,7 +50,7 @@ x_session_start() {
     "${x_tied[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_dir/displayfd" \
         >"$x_dir/xvfb.log" 2>&1 &
     x_xvfb_pid=$!
-    read -r -t 10 display_number <"$x_dir/displayfd" || {
+    read -r -t "$x_limit" display_number <"$x_dir/displayfd" || {
         echo "Xvfb did not start" >&2
         return 1
     }
@@ -50,8 +59,10 @@ x_session_start() {
         "${x_tied[@]}" "$wm" >"$x_dir/wm.log" 2>&1 &
         x_wm_pid=$!
         # A window manager announces itself on the root window.
-        for _ in $(seq 100); do
+        local end=$((SECONDS + x_limit))
+        while ((SECONDS < end)); do
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$x_wm_pid" 2>/dev/null || break
             sleep 0.05
         done
         echo "$wm did not start" >&2
@@ -60,14 +71,21 @@ x_session_start() {
 }
 
 x_game_start() {
+    local arg previous=
+    x_data=
+    for arg in "$@"; do
+        [[ $previous == --data ]] && x_data=$arg
+        previous=$arg
+    done
     "${x_tied[@]}" "$VORK" "$@" >"$x_dir/stdout" 2>"$x_dir/stderr" &
     x_game_pid=$!
 }
 
 # Waits for the game's window to be shown; fails if the game ends first.
 x_game_window() {
+    local end=$((SECONDS + x_limit))
     x_window=
-    for _ in $(seq 100); do
+    while ((SECONDS < end)); do
         x_window=$(xdotool search --onlyvisible --name '^VORK$' 2>/dev/null | head -n1) || true
         [[ -n $x_window ]] && return 0
         kill -0 "$x_game_pid" 2>/dev/null || break
@@ -78,10 +96,44 @@ x_game_window() {
     return 1
 }
 
-# Waits for the game to end (at most $1 seconds); sets $x_game_status.
+# Waits until "$@" succeeds (its output thrown away); fails when the game
+# ends first or the limit passes.
+x_wait_until() {
+    local end=$((SECONDS + x_limit))
+    until "$@" >/dev/null 2>&1; do
+        kill -0 "$x_game_pid" 2>/dev/null || return 1
+        ((SECONDS < end)) || return 1
+        sleep 0.05
+    done
+}
+
+# Waits until the window shows a screen of the game, looked at with the
+# probe program $X_PROBE against the pictures in $x_data:
+#   menu        the title picture with the pointer drawn: the menu takes keys
+#   info-a, info-b, round-over
+#               that picture, whole
+#   round       a wave under way: the level banner's place is plain sky
+x_wait_for_screen() {
+    local look
+    case "$1" in
+        menu) look=("$X_PROBE" menu "$x_window" "$x_data/vork_vol.003") ;;
+        info-a) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.002") ;;
+        info-b) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.005") ;;
+        round-over) look=("$X_PROBE" shows "$x_window" "$x_data/vork_vol.004") ;;
+        round) look=("$X_PROBE" plain "$x_window" 50 25 88 26) ;;
+        *) echo "x_wait_for_screen: no screen $1" >&2; return 2 ;;
+    esac
+    x_wait_until "${look[@]}" || {
+        echo "the window did not show the $1 screen" >&2
+        return 1
+    }
+}
+
+# Waits for the game to end (at most $1 seconds, default $x_limit); sets
+# $x_game_status.
 x_game_wait() {
-    local limit=${1:-20} i
-    for ((i = 0; i < limit * 20; ++i)); do
+    local end=$((SECONDS + ${1:-$x_limit}))
+    while ((SECONDS < end)); do
         kill -0 "$x_game_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -103,17 +155,18 @@ x_game_wakeups() {
 # Presses a key for $2 seconds (default 0.15: long enough for a menu pass or
 # a frame to see it).
 x_press() {
-    xdotool keydown --window "$x_window" "$1"
-    sleep "${2:-0.15}"
-    xdotool keyup --window "$x_window" "$1"
+    # One xdotool for both, so that the hold is as long as asked however
+    # slowly a program starts.
+    xdotool keydown --window "$x_window" "$1" sleep "${2:-0.15}" keyup --window "$x_window" "$1"
 }
 
 # Brings the title menu's pointer to entry $1 (0 play, 1 how to play, 2 waves
 # and scoring, 3 quit) with taps shorter than a menu pass, looking at the
-# window after each; $X_PROBE is the probe program.
+# window after each (a tap that no pass saw is tapped again); $X_PROBE is the
+# probe program.
 x_menu_to() {
-    local want=$1 at tries
-    for ((tries = 0; tries < 60; ++tries)); do
+    local want=$1 at end=$((SECONDS + x_limit))
+    while ((SECONDS < end)); do
         at=$("$X_PROBE" entry "$x_window") || return 1
         [[ $at == "$want" ]] && return 0
         if ((at < want)); then x_press KP_Down 0.006; else x_press KP_Up 0.006; fi

@@ -5,7 +5,16 @@
 //   x_probe box WINDOW            window size and the box of its non-black pixels
 //   x_probe look WINDOW X Y W H   mean colour of a rectangle of the window
 //   x_probe entry WINDOW          the title menu entry (0 to 3) beside the pointer
-//   x_probe shows WINDOW PCX      the share of the window's picture (0 to 1)
+//   x_probe shows WINDOW PCX      whether the window shows the picture of this
+//                                 PCX file, every pixel (exit 0), or not (exit
+//                                 1); prints how many pixels differ
+//   x_probe menu WINDOW PCX       whether the window shows the title menu: the
+//                                 title picture of this PCX file with the
+//                                 pointer beside one entry, which it prints
+//                                 (exit 0); exit 1 on any other picture
+//   x_probe plain WINDOW X Y W H  whether a rectangle of the picture (in the
+//                                 game's 320 x 200 pixels) is all one colour
+//   x_probe share WINDOW PCX      the share of the window's picture (0 to 1)
 //                                 that shows that picture file, as the game
 //                                 shows it: which screen is up
 //   x_probe still WINDOW S X Y W H
@@ -57,12 +66,22 @@ bool grab(Display* dpy, Window window, Grab& out) {
     out.width = attributes.width;
     out.height = attributes.height;
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    // A 24-bit screen's pixels are read straight from the image's rows;
+    // XGetPixel, for any other, is slow for a whole window.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
     for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) +
-                       static_cast<size_t>(x)] =
-                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        uint32_t* row = &out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)];
+        if (direct) {
+            const auto* b = reinterpret_cast<const unsigned char*>(image->data) +
+                            static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
+            for (int x = 0; x < out.width; ++x, b += 4)
+                row[x] = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16);
+            continue;
         }
+        for (int x = 0; x < out.width; ++x)
+            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
     }
     XDestroyImage(image);
     return true;
@@ -71,6 +90,126 @@ bool grab(Display* dpy, Window window, Grab& out) {
 // A pixel counts as black up to this much of each component: the bars.
 bool nearBlack(uint32_t p) {
     return ((p >> 16) & 0xFF) < 8 && ((p >> 8) & 0xFF) < 8 && (p & 0xFF) < 8;
+}
+
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 200;
+
+// The game's picture as the window shows it: the colour under the centre of
+// each of its 320 x 200 pixels, in the largest centred 4:3 rectangle.
+struct Picture {
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * kPictureWidth + static_cast<size_t>(x)];
+    }
+};
+
+bool shownPicture(Display* dpy, Window window, Picture& out) {
+    Grab g;
+    if (!grab(dpy, window, g) || g.width <= 0 || g.height <= 0) return false;
+    int pw = g.width, ph = g.height;
+    if (int64_t{pw} * 3 > int64_t{ph} * 4) {
+        pw = static_cast<int>(int64_t{ph} * 4 / 3);
+    } else {
+        ph = static_cast<int>(int64_t{pw} * 3 / 4);
+    }
+    const int px = (g.width - pw) / 2;
+    const int py = (g.height - ph) / 2;
+    out.pixels.assign(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const int wy = py + static_cast<int>((int64_t{2} * y + 1) * ph / (2 * kPictureHeight));
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int wx = px + static_cast<int>((int64_t{2} * x + 1) * pw / (2 * kPictureWidth));
+            out.pixels[static_cast<size_t>(y) * kPictureWidth + static_cast<size_t>(x)] =
+                g.pixels[static_cast<size_t>(wy) * static_cast<size_t>(g.width) +
+                         static_cast<size_t>(wx)];
+        }
+    }
+    return true;
+}
+
+// A PCX picture as the game shows it: its palette cut to the VGA's six bits
+// a component, each widened back to eight as the screen shows it.
+bool filePicture(const char* path, Picture& out) {
+    const vork::tools::PcxImage image = vork::tools::decodePcx(vork::tools::readFileBytes(path));
+    if (!image.ok || !image.hasPalette || image.width != kPictureWidth ||
+        image.height != kPictureHeight) {
+        std::fprintf(stderr, "x_probe: %s is not a 320 x 200 picture with a palette\n", path);
+        return false;
+    }
+    auto widen = [](uint8_t c) {
+        const auto six = static_cast<uint32_t>(c >> 2);
+        return (six << 2) | (six >> 4);
+    };
+    out.pixels.resize(image.pixels.size());
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint8_t* rgb = &image.palette[size_t{image.pixels[i]} * 3];
+        out.pixels[i] = (widen(rgb[0]) << 16) | (widen(rgb[1]) << 8) | widen(rgb[2]);
+    }
+    return true;
+}
+
+int shows(Display* dpy, Window window, const char* path) {
+    Picture want;
+    Picture seen;
+    if (!filePicture(path, want) || !shownPicture(dpy, window, seen)) return 2;
+    size_t differ = 0;
+    for (size_t i = 0; i < want.pixels.size(); ++i) differ += want.pixels[i] != seen.pixels[i];
+    std::printf("%zu\n", differ);
+    return differ == 0 ? 0 : 1;
+}
+
+// The title menu's pointer cells: entry e's pointer covers columns 113 to
+// 119 and rows 158 + 9e to 166 + 9e of the picture.
+constexpr int kPointerLeft = 113;
+constexpr int kPointerWidth = 7;
+constexpr int kPointerTop = 158;
+constexpr int kPointerHeight = 9;
+constexpr int kEntryStep = 9;
+constexpr int kEntries = 4;
+
+int menu(Display* dpy, Window window, const char* titlePath) {
+    Picture title;
+    Picture seen;
+    if (!filePicture(titlePath, title) || !shownPicture(dpy, window, seen)) return 2;
+    // Every pixel that is not the title picture's must be the pointer's, and
+    // all of them beside one entry.
+    int entry = -1;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            if (seen.at(x, y) == title.at(x, y)) continue;
+            const int e = (y - kPointerTop) / kEntryStep;
+            const bool inCell = x >= kPointerLeft && x < kPointerLeft + kPointerWidth &&
+                                y >= kPointerTop && e < kEntries &&
+                                y < kPointerTop + e * kEntryStep + kPointerHeight;
+            if (!inCell || (entry >= 0 && e != entry)) {
+                std::puts("none");
+                return 1;
+            }
+            entry = e;
+        }
+    }
+    if (entry < 0) {
+        std::puts("none");  // the title alone: the menu has not drawn its pointer
+        return 1;
+    }
+    std::printf("%d\n", entry);
+    return 0;
+}
+
+int plain(Display* dpy, Window window, int x, int y, int w, int h) {
+    Picture seen;
+    if (!shownPicture(dpy, window, seen)) return 2;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    if (x >= kPictureWidth || y >= kPictureHeight) return 2;
+    const uint32_t first = seen.at(x, y);
+    for (int j = y; j < std::min(kPictureHeight, y + h); ++j) {
+        for (int i = x; i < std::min(kPictureWidth, x + w); ++i) {
+            if (seen.at(i, j) != first) return 1;
+        }
+    }
+    return 0;
 }
 
 int box(Display* dpy, Window window) {
@@ -153,7 +292,7 @@ int entry(Display* dpy, Window window) {
 
 // Each window pixel of the picture's 4:3 rectangle against the picture pixel
 // under its centre, coloured as the game's 6-bit colour table shows it.
-int shows(Display* dpy, Window window, const char* path) {
+int share(Display* dpy, Window window, const char* path) {
     const vork::tools::PcxImage picture = vork::tools::decodePcx(vork::tools::readFileBytes(path));
     if (!picture.ok || !picture.hasPalette || picture.width != vork::kScreenWidth ||
         picture.height != vork::kScreenHeight) {
@@ -308,7 +447,9 @@ int latency(Display* dpy, Window window, int trials, const Area& region) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s box|look|entry|shows|still|latency WINDOW ...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s box|look|entry|shows|share|menu|plain|still|latency WINDOW ...\n",
+                     argv[0]);
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -322,11 +463,18 @@ int main(int argc, char** argv) {
         rc = box(dpy, window);
     } else if (std::strcmp(argv[1], "entry") == 0) {
         rc = entry(dpy, window);
+    } else if (std::strcmp(argv[1], "shows") == 0 && argc == 4) {
+        rc = shows(dpy, window, argv[3]);
+    } else if (std::strcmp(argv[1], "menu") == 0 && argc == 4) {
+        rc = menu(dpy, window, argv[3]);
+    } else if (std::strcmp(argv[1], "plain") == 0 && argc == 7) {
+        rc = plain(dpy, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                   std::atoi(argv[6]));
     } else if (std::strcmp(argv[1], "look") == 0 && argc == 7) {
         rc = look(dpy, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                   std::atoi(argv[6]));
-    } else if (std::strcmp(argv[1], "shows") == 0 && argc == 4) {
-        rc = shows(dpy, window, argv[3]);
+    } else if (std::strcmp(argv[1], "share") == 0 && argc == 4) {
+        rc = share(dpy, window, argv[3]);
     } else if (std::strcmp(argv[1], "still") == 0 && argc == 8) {
         rc = still(dpy, window, std::atof(argv[3]),
                    windowArea(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
