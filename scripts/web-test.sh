@@ -24,6 +24,16 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 scripts/deps.sh packages ${missing[@]+"${missing[@]}"}
 
+# The oldest Node.js that playwright-core runs on, as web/package.json says
+# (">=18": Debian 12's nodejs).
+needed=$(node -p 'require("./web/package.json").engines.node.replace(/^>=/, "")')
+found=$(node -p 'process.versions.node')
+if [ "${found%%.*}" -lt "${needed%%.*}" ]; then
+  echo "web-test: the page test needs Node.js $needed or newer (for playwright-core, web/package.json);" \
+    "$(command -v node) is $found" >&2
+  exit 1
+fi
+
 if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules ]; then
   (cd web && npm ci --no-audit --no-fund)
   touch web/node_modules

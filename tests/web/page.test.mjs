@@ -542,9 +542,13 @@ test('a gamepad whose button starts the game is detected and steers the menu', {
 
 test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes and on a phone',
   { timeout: 180000 }, async (t) => {
+    let broken = false;
     for (const [label, device] of [['desktop', DESKTOP], ['wide', WIDE], ['phone', PHONE],
                                    ['phone-landscape', PHONE_LANDSCAPE]]) {
-      await t.test(label, async () => {
+      await t.test(label, async (s) => {
+        // A page that shows nothing fails each size only after the wait's limit.
+        if (broken) return s.skip('an earlier size failed');
+        broken = true;
         const { page, problems, close } = await openGame({ device });
         try {
           await waitForPicture(page, 'menu_play');
@@ -581,6 +585,7 @@ test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes
             }
           }
           assert.deepEqual(problems, []);
+          broken = false;
         } finally {
           await close();
         }
