@@ -16,8 +16,10 @@
 // Environment: VORK_WEB_SITE (the built page), VORK_BINARY (the desktop
 // program), VORK_DATA (its pictures); VORK_CHROMIUM (default: chromium on
 // PATH), VORK_WEB_ARTIFACTS (where pictures of a failure are written) and
-// VORK_WEB_PLANT (a fault planted in the served page, see page_tools.mjs).
-import { test, before, after } from 'node:test';
+// VORK_WEB_PLANT (a fault planted in the served page, see page_tools.mjs)
+// and VORK_WEB_TESTS (a regular expression: only the tests whose names it
+// finds run).
+import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -90,6 +92,15 @@ const WORD_SCRIPT = `
 170 snap level
 171 quit
 `;
+
+// The tests run PAGES_AT_ONCE at a time, each in a browser context of its
+// own: most of a test's time goes to the page's own pace (the splash, a
+// round's screens, a replay), little to work.
+const PAGES_AT_ONCE = 4;
+const tests = [];
+function test(name, options, body) {
+  tests.push({ name, options, body });
+}
 
 let server;
 let browser;
@@ -541,14 +552,11 @@ test('a gamepad whose button starts the game is detected and steers the menu', {
 // --- what the player sees and hears ---------------------------------------
 
 test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes and on a phone',
-  { timeout: 180000 }, async (t) => {
-    let broken = false;
-    for (const [label, device] of [['desktop', DESKTOP], ['wide', WIDE], ['phone', PHONE],
-                                   ['phone-landscape', PHONE_LANDSCAPE]]) {
-      await t.test(label, async (s) => {
-        // A page that shows nothing fails each size only after the wait's limit.
-        if (broken) return s.skip('an earlier size failed');
-        broken = true;
+  { timeout: 180000, concurrency: 4 }, async (t) => {
+    const devices = [['desktop', DESKTOP], ['wide', WIDE], ['phone', PHONE],
+                     ['phone-landscape', PHONE_LANDSCAPE]];
+    await Promise.all(devices.map(([label, device]) =>
+      t.test(label, async () => {
         const { page, problems, close } = await openGame({ device });
         try {
           await waitForPicture(page, 'menu_play');
@@ -585,12 +593,10 @@ test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes
             }
           }
           assert.deepEqual(problems, []);
-          broken = false;
         } finally {
           await close();
         }
-      });
-    }
+      })));
   });
 
 // Space held from the title menu starts a round, and the round's frames fire
@@ -878,7 +884,7 @@ async function waitForEnd(page) {
   return status;
 }
 
-test('a recording made by the desktop program plays in the page', { timeout: 120000 }, async () => {
+test('a recording made by the desktop program plays in the page', { timeout: 180000 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'vork-page-replay-'));
   try {
     // The visit, recorded headless; its snapshots are the reference pictures.
@@ -953,3 +959,12 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
       await close();
     }
   });
+
+nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
+  const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;
+  // The longest first, as their limits say, so that the run ends soon after them.
+  const chosen = tests.filter(({ name }) => !only || only.test(name))
+    .sort((a, b) => b.options.timeout - a.options.timeout);
+  assert.ok(chosen.length > 0, `no test matches VORK_WEB_TESTS (${only})`);
+  await Promise.all(chosen.map(({ name, options, body }) => t.test(name, options, body)));
+});
