@@ -179,12 +179,16 @@ async function openGame({ query = '', autostart = true, device = DESKTOP, pad = 
   return { page, problems, watched, close: () => context.close() };
 }
 
-async function waitFor(what, check, timeoutMs = WAIT_TIMEOUT_MS) {
+// `state`, if given, says where things stood when the wait gave up.
+async function waitFor(what, check, timeoutMs = WAIT_TIMEOUT_MS, state = null) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const result = await check();
     if (result) return result;
-    if (Date.now() > deadline) assert.fail(`${what} did not happen within ${timeoutMs} ms`);
+    if (Date.now() > deadline) {
+      const seen = state ? ` (${JSON.stringify(await state())})` : '';
+      assert.fail(`${what} did not happen within ${timeoutMs} ms${seen}`);
+    }
     await new Promise((r) => setTimeout(r, 40));
   }
 }
@@ -385,7 +389,8 @@ function tapState(page) {
 
 async function waitForSounds(page, since, count) {
   await waitFor(`${count} sounds through the tap`,
-                async () => (await tapState(page)).sounds >= since.sounds + count);
+                async () => (await tapState(page)).sounds >= since.sounds + count,
+                WAIT_TIMEOUT_MS, () => tapState(page));
 }
 
 // Waits until the sound has been silent for 0.3 s (of the sound the game
@@ -565,8 +570,11 @@ test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes
             // The same page at another size: the picture follows.
             await page.setViewportSize({ width: 1280, height: 1024 });
             await checkScreen(page, 'menu_play', 'resized-menu');
+            // Another picture at the new size: the round-over screen, which
+            // stays for seconds (Esc ends the round at its first frame).
             await holdUntilPicture(page, 'Space', 'level');
-            await checkScreen(page, 'level', 'resized-level');
+            await holdUntilPicture(page, 'Escape', 'over');
+            await checkScreen(page, 'over', 'resized-over');
           }
           if (device.hasTouch) {
             // The controls are there, beside the picture, big enough for a thumb.
@@ -709,7 +717,7 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 240000 }
   await step('Esc abandons the round: the round-over screen and its sound', async () => {
     const before = await tapState(page);
     await holdUntilPicture(page, 'Escape', 'over');
-    await waitFor('the round-over sound', async () => (await tapState(page)).sounds > before.sounds);
+    await waitForSounds(page, before, 1);
   });
 
   await step('after the round-over screen the menu comes back', async () => {
@@ -911,6 +919,9 @@ test('a recording made by the desktop program plays in the page', { timeout: 180
     // for a moment only: the replay keeps its own pace).
     const menu = await waitForPicture(page, 'menu_play', { from: 0 });
     const level = await waitForPicture(page, 'level', { from: menu });
+    // The round lasts 7 frames: its end, with the round-over sound, can come
+    // before the test looks again.
+    const before = await tapState(page);
     // The player's keys are not the recording's: Esc, held from the level
     // screen into the round, does not end it at its first frame (the first
     // key turns the sound on, as with ?autostart). The recorded round runs
@@ -921,12 +932,11 @@ test('a recording made by the desktop program plays in the page', { timeout: 180
     });
     await waitFor('the sound coming on', () =>
       page.evaluate(() => Module.vorkAudio.context.state === 'running'));
-    const before = await tapState(page);
     const over = await waitForPicture(page, 'over', { from: level });
     const round = (await picturesShown(page, level)).slice(1, over - level);
     assert.ok(round.length >= 3, `the round ended after ${round.length} of its pictures`);
     // The round-over sound comes out of the page's speaker.
-    await waitFor('the round-over sound', async () => (await tapState(page)).sounds > before.sounds);
+    await waitForSounds(page, before, 1);
     const again = await waitForPicture(page, 'menu_again', { from: over });
     await waitForPicture(page, 'last', { from: again });
     assert.equal(await waitForEnd(page), 'The game has ended. Reload the page to play again.');

@@ -373,11 +373,12 @@ export function compareEnlargement(shot, rect, picture) {
     }
     return choices;
   };
+  const columnsOf = Array.from({ length: width }, (_, x) => sourceOf(x, width, picture.width));
   let differing = 0;
   for (let y = 0; y < height; y++) {
     const rows = sourceOf(y, height, picture.height);
     for (let x = 0; x < width; x++) {
-      const columns = sourceOf(x, width, picture.width);
+      const columns = columnsOf[x];
       const seen = colourAt(shot, left + x, top + y);
       let ok = false;
       for (const sy of rows) for (const sx of columns) ok ||= colourAt(picture, sx, sy) === seen;
