@@ -278,11 +278,6 @@ async function holdUntilPicture(page, key, name) {
   return at;
 }
 
-// A press that the game sees: held through a few of its waits.
-function press(page, key) {
-  return holdUntil(page, key, () => gamePasses(page, 3));
-}
-
 function consoleText(page) {
   return page.evaluate(() => document.getElementById('console').textContent);
 }
