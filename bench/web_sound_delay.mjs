@@ -12,11 +12,16 @@
 //   node bench/web_sound_delay.mjs SITE_DIR [SHOTS]      (default 20 shots)
 //
 // Prints one line per speaker: "KIND page median M ms (min A, max B), game
-// median G ms, output median O ms, key to speakers median K ms, starved S".
+// median G ms, output median O ms, key to speakers median K ms, starved S,
+// ...", with how many Shots left the page within the promise (the tone
+// clock's first step + 30 ms) and how many seemed to leave it before that
+// first step, which the page cannot do: the game's request is taken to come
+// at the first tick after the key, and a frame that runs late, on a busy
+// machine, can see a key that came after its tick.
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { chromium } from '../web/node_modules/playwright-core/index.mjs';
-import { heardAt, serve, tonesHeard, TONE_STEP_S, watchAndTap } from '../tests/web/page_tools.mjs';
+import { heardAt, serve, soundHeard, TONE_STEP_S, WATCH_SCRIPT } from '../tests/web/page_tools.mjs';
 
 const TICK_MS = 65536000 / 1193182;
 const SHOT_PITCHES = [80, 60, 40, 20].map((w) => 1193182 / Math.floor(1193180 / w));
@@ -40,7 +45,7 @@ function noWorklet() {
 
 async function measure(browser, origin, withoutWorklet) {
   const page = await browser.newPage({ viewport: { width: 960, height: 800 } });
-  await page.addInitScript(watchAndTap);
+  await page.addInitScript(WATCH_SCRIPT);
   if (withoutWorklet) await page.addInitScript(noWorklet);
   await page.goto(`${origin}/index.html?autostart`);
   const press = async () => {
@@ -57,8 +62,7 @@ async function measure(browser, origin, withoutWorklet) {
   const parts = { game: [], page: [], output: [], total: [] };
   let starved = 0;
   for (let n = 0; n < shots; n++) {
-    const frameNow = await page.evaluate(() =>
-      Math.round(window.vorkTap.context.currentTime * window.vorkTap.context.sampleRate));
+    const from = await page.evaluate(() => window.vorkTap.position);
     const keysBefore = await page.evaluate(() => window.vorkTap.keys.length);
     const starvedBefore = await page.evaluate(() => Module.vorkAudio.starved ?? 0);
     // A shot's sound lasts 32 steps of the tone clock (0.44 s); the next
@@ -66,8 +70,7 @@ async function measure(browser, origin, withoutWorklet) {
     await press();
     await page.waitForTimeout(600 + 7 * n);
     const got = await page.evaluate(() => ({
-      quanta: window.vorkTap.quanta.map((q) => ({ frame: q.frame, arrived: q.arrived,
-                                                  samples: Array.from(q.samples) })),
+      quanta: window.vorkTap.quanta.map((q) => ({ ...q, samples: Array.from(q.samples) })),
       keys: window.vorkTap.keys,
       stamps: window.vorkTap.stamps,
       origin: Module.vorkClockOrigin,
@@ -77,14 +80,14 @@ async function measure(browser, origin, withoutWorklet) {
     await page.evaluate(() => { window.vorkTap.quanta.length = 0; });
     starved += got.starved - starvedBefore;
     const quanta = got.quanta.map((q) => ({ ...q, samples: Float32Array.from(q.samples) }));
-    const heard = tonesHeard(quanta, got.rate, frameNow, 4, 8);
+    const heard = soundHeard(quanta, got.rate, from, 4, 8);
     // Another sound of the round (a plant lost) can come first, or keep the
     // Shot from sounding: only the Shot's own four tones count.
-    const isShot = heard && SHOT_PITCHES.every((f, i) => Math.abs(heard.pitches[i] - f) < f * 0.02);
+    const isShot = heard && SHOT_PITCHES.every((f, i) => Math.abs(heard.tones[i].pitch - f) < f * 0.02);
     if (!isShot) continue;
     const pressed = got.keys.slice(keysBefore).find((k) => k.type === 'keydown').t;
     const requested = got.origin + (Math.floor((pressed - got.origin) / TICK_MS) + 1) * TICK_MS;
-    const speakers = heardAt(got.stamps, got.rate, heard.startFrame);
+    const speakers = heardAt(got.stamps, got.rate, heard.frame);
     parts.game.push(requested - pressed);
     parts.page.push(heard.leftAt - requested);
     parts.output.push(speakers - heard.leftAt);
@@ -108,11 +111,14 @@ try {
   for (const withoutWorklet of [false, true]) {
     const { kind, parts, starved } = await measure(browser, origin, withoutWorklet);
     const p = parts.page;
+    const promise = TONE_STEP_S * 1000 + 30;
+    const inTime = p.filter((x) => x <= promise).length;
+    const early = p.filter((x) => x < TONE_STEP_S * 1000).length;
     console.log(`${kind} page median ${ms(median(p))} ms (min ${ms(Math.min(...p))}, max ` +
                 `${ms(Math.max(...p))}), game median ${ms(median(parts.game))} ms, output median ` +
                 `${ms(median(parts.output))} ms, key to speakers median ${ms(median(parts.total))} ms, ` +
-                `starved ${starved}, ${p.length} of ${shots} presses heard as a Shot; promise: page at most ` +
-                `${ms(TONE_STEP_S * 1000 + 30)} ms`);
+                `starved ${starved}, ${p.length} of ${shots} presses heard as a Shot, ${inTime} within ` +
+                `the promise (page at most ${ms(promise)} ms), ${early} before the tone clock's first step`);
   }
 } finally {
   await browser.close();

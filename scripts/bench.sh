@@ -94,7 +94,7 @@ web_fallback=$web_worklet
 if [ -f "$web_site/index.js" ] && [ -d web/node_modules/playwright-core ] && command -v chromium >/dev/null; then
     if timeout 300 node bench/web_sound_delay.mjs "$web_site" 30 >"$out/web.txt" 2>"$out/web.err"; then
         # "KIND page median M ms (...), ..."
-        pick='s/.*page median \([0-9.]*\) ms.*key to speakers median \([0-9.]*\) ms.*/\1 ms (key to speakers \2 ms)/p'
+        pick='s/.*page median \([0-9.]*\) ms (min \([0-9.]*\),.*key to speakers median \([0-9.]*\) ms, .*, \([0-9]*\) of [0-9]* presses heard as a Shot, \([0-9]*\) within .*, \([0-9]*\) before .*/median \1 ms, quickest \2; \5 of \4 in time, \6 early (key to speakers \3 ms)/p'
         web_worklet=$(grep '^worklet' "$out/web.txt" | sed -n "$pick")
         web_fallback=$(grep '^script-processor' "$out/web.txt" | sed -n "$pick")
         cat "$out/web.txt"
@@ -130,7 +130,7 @@ printf '%-50s %-54s %s\n' "SDL: a poll loop's first turn; quiet turns" \
 printf '%-50s %-54s %s\n' "SDL: a key to the end of a quiet poll turn" "$(wait_figure "a key to")" "a few ms"
 printf '%-50s %-54s %s\n' "SDL: a sound's end to its poll loop's end (disk)" "$(wait_figure "the end of a sound")" "well under a quiet turn (250 ms)"
 printf '%-50s %-54s %s\n' "window replay against the session, Xvfb" "$pace" "the same pace"
-printf '%-50s %-54s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30)"
+printf '%-50s %-54s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30), none early"
 printf '%-50s %-54s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
 if [ -n "$cpu_where" ]; then
     echo "The CPU use, where it ran:"

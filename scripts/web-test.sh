@@ -24,6 +24,16 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 scripts/deps.sh packages ${missing[@]+"${missing[@]}"}
 
+# The oldest Node.js that playwright-core runs on, as web/package.json says
+# (">=18": Debian 12's nodejs).
+needed=$(node -p 'require("./web/package.json").engines.node.replace(/^>=/, "")')
+found=$(node -p 'process.versions.node')
+if [ "${found%%.*}" -lt "${needed%%.*}" ]; then
+  echo "web-test: the page test needs Node.js $needed or newer (for playwright-core, web/package.json);" \
+    "$(command -v node) is $found" >&2
+  exit 1
+fi
+
 if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules ]; then
   (cd web && npm ci --no-audit --no-fund)
   touch web/node_modules
@@ -42,14 +52,15 @@ export VORK_BINARY=$native/vork
 export VORK_DATA=$native/share/vork
 export VORK_WEB_ARTIFACTS=$work/artifacts
 rm -rf "$VORK_WEB_ARTIFACTS"
-# Bounded: the page test takes about two and a half minutes when it passes.
+# Bounded: the page test takes about a minute when it passes.
 timeout 900 node --test tests/web/page.test.mjs
 
-# A page that shows or sounds nothing must not pass.
+# A page that shows or sounds nothing must not pass. The two planted runs
+# go side by side: each waits out its limit before it fails.
 planted() {
   local plant=$1 tests=$2 log=$work/plant-$1.log
-  if VORK_WEB_PLANT=$plant VORK_WEB_ARTIFACTS=$work/artifacts-$plant \
-    timeout 600 node --test --test-name-pattern="$tests" tests/web/page.test.mjs >"$log" 2>&1; then
+  if VORK_WEB_PLANT=$plant VORK_WEB_TESTS=$tests VORK_WEB_ARTIFACTS=$work/artifacts-$plant \
+    timeout 600 node --test tests/web/page.test.mjs >"$log" 2>&1; then
     echo "web-test: with the fault '$plant' planted the page test still passed (see $log)" >&2
     return 1
   fi
@@ -59,5 +70,12 @@ planted() {
   fi
   echo "web-test: the planted fault '$plant' fails the test, as it should: $(grep -m1 '^ *error: ' "$log" | sed 's/^ *error: //')"
 }
-planted hidden-canvas '^the screen'
-planted silent-speaker '^the sound'
+planted hidden-canvas '^the screen' >"$work/plant-hidden-canvas.out" &
+hidden=$!
+planted silent-speaker '^the sound' >"$work/plant-silent-speaker.out" &
+silent=$!
+status=0
+wait "$hidden" || status=1
+wait "$silent" || status=1
+cat "$work/plant-hidden-canvas.out" "$work/plant-silent-speaker.out"
+exit "$status"

@@ -7,11 +7,19 @@
 // the page only through its console (page.evaluate and page.screenshot
 // count as a user gesture in Chromium, and would start the game).
 //
+// Nothing here is timed: every wait is for the thing itself (a picture on
+// the canvas, the game's passes, a sound through the tap, a line on the
+// page's console) with a generous limit, so that a slow or busy machine
+// only makes the test slower. How soon the page sounds is measured by
+// bench/web_sound_delay.mjs.
+//
 // Environment: VORK_WEB_SITE (the built page), VORK_BINARY (the desktop
 // program), VORK_DATA (its pictures); VORK_CHROMIUM (default: chromium on
 // PATH), VORK_WEB_ARTIFACTS (where pictures of a failure are written) and
-// VORK_WEB_PLANT (a fault planted in the served page, see page_tools.mjs).
-import { test, before, after } from 'node:test';
+// VORK_WEB_PLANT (a fault planted in the served page, see page_tools.mjs)
+// and VORK_WEB_TESTS (a regular expression: only the tests whose names it
+// finds run).
+import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -20,8 +28,8 @@ import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
 import { encodePng, readPalettePng, readPng } from '../../web/png.mjs';
 import {
-  compareEnlargement, emulatedGamepad, enlarge, heardAt, makeReferences, saveArtifact, serve,
-  tonesHeard, TONE_STEP_S, watchAndTap,
+  compareEnlargement, emulatedGamepad, enlarge, makeReferences, pictureHash, saveArtifact, serve,
+  soundsHeard, WATCH_SCRIPT,
 } from './page_tools.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
@@ -29,18 +37,15 @@ const binary = resolve(process.env.VORK_BINARY ?? 'build-web/native/vork');
 const data = resolve(process.env.VORK_DATA ?? 'build-web/native/share/vork');
 const artifacts = resolve(process.env.VORK_WEB_ARTIFACTS ?? join(tmpdir(), 'vork-web-test'));
 
-// How long the page may take to reach a picture: start-up shows the splash
-// for about six seconds, a round's end screen lasts about six more.
-const PICTURE_TIMEOUT_MS = 30000;
+// The limit of a wait for a picture: start-up shows the splash for about
+// six seconds, a round's end screen lasts about six more; a busy machine
+// may take longer. Other waits are for something that comes within a
+// second or two.
+const PICTURE_TIMEOUT_MS = 60000;
+const WAIT_TIMEOUT_MS = 30000;
 
-// The promise: a sound leaves the page no later than the tone clock's first
-// step plus 30 ms after the game asks for it. The game asks at the first
-// frame after the key, and a frame waits for the next tick of the BIOS clock.
-const TICK_MS = 65536000 / 1193182;
-const PROMISED_DELAY_MS = TONE_STEP_S * 1000 + 30;
-
-// The Shot: 80, 60, 40 and 20 as frequency words, 8 steps each; a word w
-// sounds at 1193182 / floor(1193180 / w) Hz.
+// The Shot: 80, 60, 40 and 20 as frequency words, 8 steps of the tone clock
+// each; a word w sounds at 1193182 / floor(1193180 / w) Hz.
 const SHOT_PITCHES = [80, 60, 40, 20].map((w) => 1193182 / Math.floor(1193180 / w));
 const SHOT_UNITS = 8;
 
@@ -88,9 +93,19 @@ const WORD_SCRIPT = `
 171 quit
 `;
 
+// The tests run PAGES_AT_ONCE at a time, each in a browser context of its
+// own: most of a test's time goes to the page's own pace (the splash, a
+// round's screens, a replay), little to work.
+const PAGES_AT_ONCE = 4;
+const tests = [];
+function test(name, options, body) {
+  tests.push({ name, options, body });
+}
+
 let server;
 let browser;
 let refs;
+let hashes; // each reference picture's pictureHash, by name
 let origin;
 
 before(async () => {
@@ -99,6 +114,7 @@ before(async () => {
     { script: VISIT_SCRIPT, snaps: ['splash', 'menu_play', 'menu_quit', 'level', 'over', 'menu_again'] },
     { script: WORD_SCRIPT, word: 'PELDA', snaps: ['level'], prefix: 'pelda_' },
   ]);
+  hashes = Object.fromEntries(Object.entries(refs.pictures).map(([name, p]) => [name, pictureHash(p.rgba)]));
   server = await serve(site, process.env.VORK_WEB_PLANT);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
@@ -138,7 +154,12 @@ const PHONE_LANDSCAPE = { ...PHONE, viewport: { width: 844, height: 390 } };
 async function openGame({ query = '', autostart = true, device = DESKTOP, pad = null,
                           initScripts = [] } = {}) {
   const context = await browser.newContext(device);
-  if (pad) await context.exposeFunction('vorkTestPad', () => pad);
+  if (pad) {
+    await context.exposeFunction('vorkTestPad', (seen) => {
+      pad.seen = seen;
+      return pad;
+    });
+  }
   const page = await context.newPage();
   const problems = [];
   const watched = [];
@@ -148,7 +169,7 @@ async function openGame({ query = '', autostart = true, device = DESKTOP, pad = 
     if (text.startsWith('vork-watch ')) watched.push(JSON.parse(text.slice(11)));
     else if (message.type() === 'error') problems.push(text);
   });
-  await page.addInitScript(watchAndTap);
+  await page.addInitScript(WATCH_SCRIPT);
   if (pad) await page.addInitScript(emulatedGamepad);
   for (const script of initScripts) await page.addInitScript(script);
   const params = new URLSearchParams(query);
@@ -158,68 +179,103 @@ async function openGame({ query = '', autostart = true, device = DESKTOP, pad = 
   return { page, problems, watched, close: () => context.close() };
 }
 
-// --- the canvas's own pixels (only once the game runs) ----------------------
-
-async function installPictures(page) {
-  if (await page.evaluate(() => window.expectedPictures !== undefined)) return;
-  for (const [name, picture] of Object.entries(refs.pictures)) {
-    await page.evaluate(([key, base64]) => {
-      window.expectedPictures = window.expectedPictures ?? {};
-      window.expectedPictures[key] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    }, [name, Buffer.from(picture.rgba).toString('base64')]);
-  }
-}
-
-// How many of the canvas's pixels differ from the reference picture; -1
-// while no picture is on screen.
-async function pixelsDiffering(page, name) {
-  await installPictures(page);
-  return page.evaluate((key) => {
-    const canvas = document.getElementById('screen');
-    if (!document.body.classList.contains('graphics') || canvas.width !== 320) return -1;
-    const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-    const expected = window.expectedPictures[key];
-    let differing = 0;
-    for (let i = 0; i < shown.length; i += 4) {
-      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
-          shown[i + 2] !== expected[i + 2]) {
-        differing++;
-      }
-    }
-    return differing;
-  }, name);
-}
-
-async function waitForPicture(page, name, timeoutMs = PICTURE_TIMEOUT_MS) {
+// `state`, if given, says where things stood when the wait gave up.
+async function waitFor(what, check, timeoutMs = WAIT_TIMEOUT_MS, state = null) {
   const deadline = Date.now() + timeoutMs;
-  let differing = -1;
-  while (Date.now() < deadline) {
-    differing = await pixelsDiffering(page, name);
-    if (differing === 0) return;
-    await page.waitForTimeout(40);
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) {
+      const seen = state ? ` (${JSON.stringify(await state())})` : '';
+      assert.fail(`${what} did not happen within ${timeoutMs} ms${seen}`);
+    }
+    await new Promise((r) => setTimeout(r, 40));
   }
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  const file = saveArtifact(artifacts, `not-${name}.png`, Buffer.from(url.split(',')[1], 'base64'));
-  assert.fail(`the canvas did not show "${name}" within ${timeoutMs} ms ` +
-              `(${differing} pixels differ at the end; the canvas is in ${file})`);
 }
 
-// Holds a key until the canvas shows a picture (as a player holds a key
-// until the pointer is where they want it).
-async function holdUntil(page, key, name, timeoutMs = 5000) {
+// --- the pictures the game gives its canvas ---------------------------------
+
+// The pictures the canvas has been given from entry `from` of its list on
+// (see watchAndTap), as their hashes.
+function picturesShown(page, from) {
+  return page.evaluate((first) => window.vorkPictures.slice(first), from);
+}
+
+// The names of the reference pictures that are this one (the menu after a
+// round is the first menu again), or "another".
+function namesOf(hash) {
+  return Object.keys(hashes).filter((name) => hashes[name] === hash).join(' = ') || 'another';
+}
+
+// The entry of the picture on the canvas now.
+async function pictureNow(page) {
+  return Math.max(0, (await page.evaluate(() => window.vorkPictures.length)) - 1);
+}
+
+// Waits until the canvas shows `name`, or has shown it, from entry `from` of
+// its list on (by default the picture it shows now); returns the entry, for
+// the next wait to start from.
+async function waitForPicture(page, name, { from = null, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
+  assert.ok(hashes[name] !== undefined, `no reference picture "${name}"`);
+  const start = from ?? await pictureNow(page);
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const shown = await picturesShown(page, start);
+    const at = shown.indexOf(hashes[name]);
+    if (at >= 0) return start + at;
+    if (Date.now() > deadline) {
+      const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+      const file = saveArtifact(artifacts, `not-${name}.png`, Buffer.from(url.split(',')[1], 'base64'));
+      assert.fail(`the canvas did not show "${name}" within ${timeoutMs} ms (it showed ` +
+                  `${shown.slice(-8).map(namesOf).join(', ') || 'nothing new'}; the canvas is in ${file})`);
+    }
+    await new Promise((r) => setTimeout(r, 40));
+  }
+}
+
+// The canvas has shown nothing but `name` from entry `from` on.
+async function assertShowsOnly(page, name, from, label) {
+  const shown = await picturesShown(page, from);
+  assert.ok(shown.length > 0 && shown.every((hash) => hash === hashes[name]),
+            `${label}: the canvas showed ${shown.map(namesOf).join(', ')}, not only "${name}"`);
+}
+
+// How far the game has got: the canvas shows page 0 at a display refresh
+// that comes while the game waits, once for each wait at most, and every
+// wait hands the game the key bytes that came and returns to the game,
+// which reads its keys and joystick.
+function presented(page) {
+  return page.evaluate(() => Module.vorkScreen?.presented ?? null);
+}
+
+// Waits until the game has been through `count` more of its waits: long
+// enough for it to have read a key held meanwhile (2 would do), or to have
+// acted on one it should not act on.
+async function gamePasses(page, count = 8) {
+  const start = await presented(page);
+  assert.notEqual(start, null, 'the game is not running');
+  await waitFor(`${count} of the game's waits`, async () => (await presented(page)) >= start + count);
+}
+
+// Holds a key until `done` says so (as a player holds a key until the
+// pointer is where they want it).
+async function holdUntil(page, key, done) {
   await page.keyboard.down(key);
   try {
-    await waitForPicture(page, name, timeoutMs);
+    await done();
   } finally {
     await page.keyboard.up(key);
   }
 }
 
-// A press long enough to be seen by the game's next look at the keys.
-async function press(page, key) {
-  await page.keyboard.down(key);
-  await page.waitForTimeout(150);
-  await page.keyboard.up(key);
+// Holds a key until the canvas shows a picture; returns its entry.
+async function holdUntilPicture(page, key, name) {
+  const from = await pictureNow(page);
+  let at;
+  await holdUntil(page, key, async () => {
+    at = await waitForPicture(page, name, { from });
+  });
+  return at;
 }
 
 function consoleText(page) {
@@ -230,13 +286,11 @@ function statusText(page) {
   return page.evaluate(() => document.getElementById('status').textContent);
 }
 
-async function waitFor(what, check, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    if (await check()) return;
-    await new Promise((r) => setTimeout(r, 40));
-  }
-  assert.fail(`${what} did not happen within ${timeoutMs} ms`);
+// Until two display refreshes have come: whatever the page does in answer to
+// an event that came before has been done.
+function refreshes(page) {
+  return page.evaluate(() => new Promise((done) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => done()))));
 }
 
 // --- what the screen shows: screenshots of the page ------------------------
@@ -259,25 +313,46 @@ async function screenshotWithoutGesture(page) {
   }
 }
 
-// The screenshot's picture against the enlargement of `name`: a 4:3
-// rectangle of whole device pixels, centred in the stage, every pixel the
-// colour of the picture's pixel under it, black around it.
-async function checkScreen(page, shot, name, box, label) {
+// What is wrong with a screenshot's picture against the enlargement of
+// `name` (null when nothing is): it must be a 4:3 rectangle of whole device
+// pixels, centred in the stage, every pixel the colour of the picture's
+// pixel under it, black around it.
+function screenFault(shot, name, box, label) {
   const { rect, stage, ratio } = box;
   // Placed on whole CSS pixels, the picture is centred to within one.
   const slack = 2 * ratio;
-  assert.equal(rect.width * 3, rect.height * 4, `${label}: the picture is not 4:3 (${JSON.stringify(rect)})`);
-  assert.ok(Math.abs((rect.left - stage.left) - (stage.left + stage.width - rect.left - rect.width)) <= slack,
-            `${label}: the picture is not centred across (${JSON.stringify({ rect, stage })})`);
-  assert.ok(Math.abs((rect.top - stage.top) - (stage.top + stage.height - rect.top - rect.height)) <= slack,
-            `${label}: the picture is not centred up and down (${JSON.stringify({ rect, stage })})`);
+  if (rect.width * 3 !== rect.height * 4) return `${label}: the picture is not 4:3 (${JSON.stringify(rect)})`;
+  if (Math.abs((rect.left - stage.left) - (stage.left + stage.width - rect.left - rect.width)) > slack) {
+    return `${label}: the picture is not centred across (${JSON.stringify({ rect, stage })})`;
+  }
+  if (Math.abs((rect.top - stage.top) - (stage.top + stage.height - rect.top - rect.height)) > slack) {
+    return `${label}: the picture is not centred up and down (${JSON.stringify({ rect, stage })})`;
+  }
   const { differing, ring } = compareEnlargement(shot, rect, refs.pictures[name]);
-  if (differing !== 0 || ring !== 0) {
-    const file = saveArtifact(artifacts, `${label}-screen.png`, encodePng(shot));
-    saveArtifact(artifacts, `${label}-expected.png`,
-                 encodePng(enlarge(refs.pictures[name], rect.width, rect.height)));
-    assert.fail(`${label}: the screen differs from "${name}" enlarged: ${differing} of ` +
-                `${rect.width * rect.height} pixels, ${ring} not black around it (screenshot: ${file})`);
+  if (differing === 0 && ring === 0) return null;
+  return `${label}: the screen differs from "${name}" enlarged: ${differing} of ` +
+         `${rect.width * rect.height} pixels, ${ring} not black around it`;
+}
+
+// Takes screenshots until one shows `name` as it should be (a screenshot can
+// come before the browser has shown the canvas's latest picture or the
+// page's latest layout); fails with the last one, kept in the artifacts
+// beside the enlargement. `where` gives the picture's place.
+async function checkScreen(page, name, label,
+                           { take = () => screenshot(page), where = () => deviceBox(page, 'screen') } = {}) {
+  const deadline = Date.now() + WAIT_TIMEOUT_MS;
+  for (;;) {
+    const box = await where();
+    const shot = await take();
+    const fault = screenFault(shot, name, box, label);
+    if (fault === null) return;
+    if (Date.now() > deadline) {
+      const file = saveArtifact(artifacts, `${label}-screen.png`, encodePng(shot));
+      saveArtifact(artifacts, `${label}-expected.png`,
+                   encodePng(enlarge(refs.pictures[name], box.rect.width, box.rect.height)));
+      assert.fail(`${fault} (screenshot: ${file})`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
   }
 }
 
@@ -295,88 +370,67 @@ async function deviceBox(page, id) {
 
 // --- what the player hears ------------------------------------------------
 
-// What the tap has heard from context frame `from` on (none by default:
-// handing the page's whole recording over keeps its thread busy).
-async function tapRecording(page, from = Infinity) {
-  return page.evaluate((first) => ({
-    quanta: window.vorkTap.quanta.filter((q) => q.frame >= first)
-      .map((q) => ({ frame: q.frame, arrived: q.arrived, samples: Array.from(q.samples) })),
-    heardSoFar: window.vorkTap.quanta.length,
-    keys: window.vorkTap.keys,
-    stamps: window.vorkTap.stamps,
+// Where the tap has got to: the position of the sound it has counted, how
+// many sounds and loud quanta it has heard.
+function tapState(page) {
+  return page.evaluate(() => ({
+    position: window.vorkTap.position,
+    loudEnd: window.vorkTap.loudEnd,
+    sounds: window.vorkTap.sounds.length,
+    quanta: window.vorkTap.quanta.length,
     rate: window.vorkTap.context ? window.vorkTap.context.sampleRate : 0,
-    starved: window.Module?.vorkAudio?.starved,
-    origin: window.Module?.vorkClockOrigin,
-    frameNow: window.vorkTap.context ? Math.round(window.vorkTap.context.currentTime *
-                                                  window.vorkTap.context.sampleRate) : 0,
-  }), from);
+  }));
 }
 
-// Fires with `fire` (pressing and letting go) in a round and returns what
-// was heard after it: the Shot's tones, and three delays. `game`: from the
-// key to the game's request, at its next frame (a frame waits for the next
-// tick of the BIOS clock, as the game always has). `page`: from the request
-// to the moment the sound left the page's last node. `device`: from there to
-// the speakers, as the browser says (its own buffers and the device's).
-async function shotHeard(page, fire) {
-  const before = await tapRecording(page);
-  const keysBefore = before.keys.length;
-  await fire();
-  await page.waitForTimeout(SHOT_UNITS * 5 * TONE_STEP_S * 1000 + 300);
-  const after = await tapRecording(page, before.frameNow);
-  const quanta = after.quanta.map((q) => ({ ...q, samples: Float32Array.from(q.samples) }));
-  const heard = tonesHeard(quanta, after.rate, before.frameNow, 4, SHOT_UNITS);
-  assert.ok(heard, 'nothing was heard after the Shot');
-  // The first key event after the press or touch: the bytes the game gets.
-  const pressed = after.keys.slice(keysBefore).find((k) => k.type === 'keydown').t;
-  const sinceOrigin = pressed - after.origin;
-  const requested = after.origin + (Math.floor(sinceOrigin / TICK_MS) + 1) * TICK_MS;
-  return {
-    pitches: heard.pitches,
-    game: requested - pressed,
-    page: heard.leftAt - requested,
-    device: heardAt(after.stamps, after.rate, heard.startFrame) - heard.leftAt,
-    starved: after.starved - before.starved,
-    dropped: heard.dropped,
-  };
+async function waitForSounds(page, since, count) {
+  await waitFor(`${count} sounds through the tap`,
+                async () => (await tapState(page)).sounds >= since.sounds + count,
+                WAIT_TIMEOUT_MS, () => tapState(page));
+}
+
+// Waits until the sound has been silent for 0.3 s (of the sound the game
+// made), then takes every sound heard since `since` apart as Shots.
+async function shotsHeard(page, since) {
+  await waitFor('the silence after the sound', async () => {
+    const now = await tapState(page);
+    return now.sounds > since.sounds && now.position >= now.loudEnd + 0.3 * now.rate;
+  });
+  const got = await page.evaluate((from) => ({
+    quanta: window.vorkTap.quanta.filter((q) => q.position >= from)
+      .map((q) => ({ ...q, samples: Array.from(q.samples) })),
+    rate: window.vorkTap.context.sampleRate,
+    starved: window.Module.vorkAudio.starved,
+  }), since.position);
+  const quanta = got.quanta.map((q) => ({ ...q, samples: Float32Array.from(q.samples) }));
+  return soundsHeard(quanta, got.rate, since.position, 4, SHOT_UNITS)
+    .map((shot) => ({ ...shot, starved: got.starved }));
 }
 
 function describeShot(shot) {
-  return `game ${shot.game.toFixed(1)} ms + page ${shot.page.toFixed(1)} ms + ` +
-         `output ${shot.device.toFixed(1)} ms` + (shot.dropped ? `, ${shot.dropped} quanta dropped` : '');
+  const tones = shot.tones.map((t) => `${t.pitch.toFixed(2)} Hz (spread ${(100 * t.spread).toFixed(2)} %)`);
+  return `${tones.join(', ')}; ${shot.length} samples` +
+         (shot.exact ? '' : `, through the ScriptProcessor, ${shot.dropped} samples of silence left out`) +
+         (shot.starved ? `; the speaker ran short ${shot.starved} times` : '');
 }
 
-function checkShot(shot, label, { timed = true } = {}) {
-  const { pitches, starved } = shot;
-  const text = pitches.map((p) => p.toFixed(2)).join(', ') + `; ${starved} quanta starved`;
-  pitches.slice(0, 4).forEach((p, n) => {
-    assert.ok(Math.abs(p - SHOT_PITCHES[n]) < SHOT_PITCHES[n] * 0.02,
-              `${label}: tone ${n + 1} at ${p.toFixed(2)} Hz, not ${SHOT_PITCHES[n].toFixed(2)} (heard ${text})`);
+// A Shot as the player hears it: four tones at their pitches, in order, each
+// one pitch throughout its place, and 32 steps of the tone clock from its
+// first sound to its last (4 x 8; the tone player turns the speaker off at
+// the step that ends the list). The tap's count is exact to the sample with
+// the worklet speaker; through the ScriptProcessor a buffer the page was
+// late with may have been lost.
+function checkShot(shot, label) {
+  assert.ok(shot, `${label}: nothing was heard`);
+  const text = describeShot(shot);
+  shot.tones.forEach(({ pitch, spread }, n) => {
+    assert.ok(Math.abs(pitch - SHOT_PITCHES[n]) < SHOT_PITCHES[n] * 0.02,
+              `${label}: tone ${n + 1} at ${pitch.toFixed(2)} Hz, not ${SHOT_PITCHES[n].toFixed(2)} (heard ${text})`);
+    if (shot.exact) assert.ok(spread < 0.02, `${label}: tone ${n + 1} changes its pitch (heard ${text})`);
   });
-  assert.equal(pitches[4], 0, `${label}: the Shot did not end after four tones (heard ${text})`);
-  // The first tone comes at the tone clock's first step after the request.
-  if (timed) {
-    assert.ok(shot.page > TONE_STEP_S * 1000,
-              `${label}: the Shot left the page before the tone clock's first step (${describeShot(shot)})`);
-  }
-}
-
-// The promised delay, on the quickest of several Shots: a machine busy with
-// other work only ever adds to the delay, while a speaker that keeps too
-// much sound queued, or waits for a large buffer, is late every time.
-function checkInTime(shots, label) {
-  const quickest = Math.min(...shots.map((shot) => shot.page));
-  assert.ok(quickest <= PROMISED_DELAY_MS,
-            `${label}: the quickest Shot left the page ${quickest.toFixed(1)} ms after the game asked ` +
-            `for it, not within ${PROMISED_DELAY_MS.toFixed(1)} ms (${shots.map(describeShot).join('; ')})`);
-}
-
-// Starts a round from the title menu and waits until it is under way.
-async function startRound(page, choose) {
-  await waitForPicture(page, 'menu_play');
-  await choose();
-  await waitForPicture(page, 'level', 10000);
-  await page.waitForTimeout(4000);
+  const slack = 3 + (shot.dropped > 0 ? 1024 : 0);
+  assert.ok(Math.abs(shot.length - shot.span) <= slack,
+            `${label}: the Shot lasted ${shot.length} samples, not ${Math.round(shot.span)} ` +
+            `(32 steps of the tone clock; heard ${text})`);
 }
 
 // --- the start screen -------------------------------------------------------
@@ -386,12 +440,38 @@ function lastWatched(watched, what) {
   return null;
 }
 
-async function waitForLayout(watched) {
-  await waitFor('the page laid out', async () => lastWatched(watched, 'layout') !== null);
+// The start screen's place, in device pixels, as the page last laid it out.
+function startBox(watched) {
   const { start, stage, ratio } = lastWatched(watched, 'layout');
   const px = (b) => ({ left: Math.round(b.left * ratio), top: Math.round(b.top * ratio),
                        width: Math.round(b.width * ratio), height: Math.round(b.height * ratio) });
   return { rect: px(start), stage: px(stage), ratio };
+}
+
+// Until the page's console has caught up: a mark is logged through the
+// browser's own protocol (no gesture), and everything the watch script
+// logged before it has arrived once the mark has.
+let marks = 0;
+async function consoleCaughtUp(page, watched) {
+  const id = ++marks;
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send('Runtime.evaluate', {
+      expression: `console.log('vork-watch ' + JSON.stringify({ what: 'mark', id: ${id} }))`,
+      userGesture: false,
+    });
+  } finally {
+    await cdp.detach();
+  }
+  await waitFor('the console catching up', async () => watched.some((w) => w.what === 'mark' && w.id === id));
+}
+
+// The page has loaded the game's files and its runtime is ready, so the
+// game would have begun by now if it began without the gesture.
+async function waitForLoading(page, watched) {
+  await waitFor('the page loading', async () => lastWatched(watched, 'status')?.text === PROMPT);
+  await waitFor('the runtime being ready', async () => lastWatched(watched, 'runtime') !== null);
+  await consoleCaughtUp(page, watched);
 }
 
 // Nothing of the game has run: no audio, no text, no picture, no start.
@@ -401,24 +481,23 @@ function assertNothingRan(watched, label) {
   assert.deepEqual(ran, [], `${label}: the game began before the gesture`);
 }
 
-test('the start screen: the splash until a gesture, then the game with its sound on', { timeout: 90000 },
+test('the start screen: the splash until a gesture, then the game with its sound on', { timeout: 120000 },
   async () => {
     const { page, problems, watched, close } = await openGame({ autostart: false });
     // The game's files have loaded, and still nothing has started.
-    await waitFor('the page loading', async () => lastWatched(watched, 'status')?.text === PROMPT, 20000);
-    await page.waitForTimeout(1500);
+    await waitForLoading(page, watched);
     assertNothingRan(watched, 'after loading');
-    const box = await waitForLayout(watched);
-    await checkScreen(page, await screenshotWithoutGesture(page), 'splash', box, 'start-screen');
+    await checkScreen(page, 'splash', 'start-screen',
+                      { take: () => screenshotWithoutGesture(page), where: async () => startBox(watched) });
 
     // Keys that Chromium does not count as a gesture do not start the game:
     // it would start without sound.
-    for (const key of ['Shift', 'Control', 'Alt', 'Escape']) await press(page, key);
-    await page.waitForTimeout(300);
+    for (const key of ['Shift', 'Control', 'Alt', 'Escape']) await page.keyboard.press(key);
+    await consoleCaughtUp(page, watched);
     assertNothingRan(watched, 'after Shift, Ctrl, Alt and Esc');
     assert.match(lastWatched(watched, 'status').text, /key other than Esc/);
 
-    await press(page, 'KeyX');
+    await page.keyboard.press('KeyX');
     await waitFor('the game starting', async () =>
       watched.some((w) => w.what === 'body' && /graphics/.test(w.classes)));
     // The sound was on before the game's first picture.
@@ -434,32 +513,38 @@ test('the start screen: the splash until a gesture, then the game with its sound
     await close();
   });
 
-test('a gamepad whose button starts the game is detected and steers the menu', { timeout: 90000 },
+test('a gamepad whose button starts the game is detected and steers the menu', { timeout: 120000 },
   async () => {
-    const pad = { x: 0, y: 0, buttons: [] };
+    const pad = { x: 0, y: 0, buttons: [], version: 0 };
+    const move = (change) => {
+      Object.assign(pad, change);
+      pad.version++;
+    };
     const { page, problems, watched, close } = await openGame({ autostart: false, pad });
-    await waitFor('the page loading', async () => lastWatched(watched, 'status')?.text === PROMPT, 20000);
-    await page.waitForTimeout(500);
+    await waitForLoading(page, watched);
     assertNothingRan(watched, 'after loading');
     // The first press shows the pad to the page, and starts the game.
-    pad.buttons = [0];
+    move({ buttons: [0] });
     await waitFor('the game starting', async () =>
       watched.some((w) => w.what === 'console' && w.text.includes('Joystick')));
-    pad.buttons = [];
+    move({ buttons: [] });
     assert.equal(lastWatched(watched, 'console').text, 'Joystick Detected in Port 1.\n');
     await waitForPicture(page, 'menu_play');
-    pad.y = 1;
-    await waitForPicture(page, 'menu_quit', 5000);
-    pad.y = -1;
-    await waitForPicture(page, 'menu_play', 5000);
-    pad.y = 0;
-    // The second button alone does not choose.
-    pad.buttons = [1];
-    await page.waitForTimeout(500);
-    assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
-    pad.buttons = [0];
-    await waitForPicture(page, 'level', 10000);
-    pad.buttons = [];
+    move({ y: 1 });
+    await waitForPicture(page, 'menu_quit');
+    move({ y: -1 });
+    await waitForPicture(page, 'menu_play');
+    move({ y: 0 });
+    // The second button alone does not choose, however often the game reads it.
+    const from = await pictureNow(page);
+    move({ buttons: [1] });
+    await waitFor('the game reading the pad', async () =>
+      pad.seen?.version === pad.version && pad.seen.reads >= 8);
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'with the second button held');
+    move({ buttons: [0] });
+    await waitForPicture(page, 'level');
+    move({ buttons: [] });
     assert.deepEqual(problems, []);
     await close();
   });
@@ -467,27 +552,24 @@ test('a gamepad whose button starts the game is detected and steers the menu', {
 // --- what the player sees and hears ---------------------------------------
 
 test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes and on a phone',
-  { timeout: 120000 }, async (t) => {
-    for (const [label, device] of [['desktop', DESKTOP], ['wide', WIDE], ['phone', PHONE],
-                                   ['phone-landscape', PHONE_LANDSCAPE]]) {
-      await t.test(label, async () => {
+  { timeout: 180000, concurrency: 4 }, async (t) => {
+    const devices = [['desktop', DESKTOP], ['wide', WIDE], ['phone', PHONE],
+                     ['phone-landscape', PHONE_LANDSCAPE]];
+    await Promise.all(devices.map(([label, device]) =>
+      t.test(label, async () => {
         const { page, problems, close } = await openGame({ device });
         try {
           await waitForPicture(page, 'menu_play');
-          await page.waitForTimeout(200);
-          await checkScreen(page, await screenshot(page), 'menu_play', await deviceBox(page, 'screen'),
-                            `${label}-menu`);
+          await checkScreen(page, 'menu_play', `${label}-menu`);
           if (label === 'desktop') {
             // The same page at another size: the picture follows.
             await page.setViewportSize({ width: 1280, height: 1024 });
-            await page.waitForTimeout(300);
-            await checkScreen(page, await screenshot(page), 'menu_play', await deviceBox(page, 'screen'),
-                              'resized-menu');
-            await press(page, 'Space');
-            await waitForPicture(page, 'level', 10000);
-            await page.waitForTimeout(100);
-            await checkScreen(page, await screenshot(page), 'level', await deviceBox(page, 'screen'),
-                              'resized-level');
+            await checkScreen(page, 'menu_play', 'resized-menu');
+            // Another picture at the new size: the round-over screen, which
+            // stays for seconds (Esc ends the round at its first frame).
+            await holdUntilPicture(page, 'Space', 'level');
+            await holdUntilPicture(page, 'Escape', 'over');
+            await checkScreen(page, 'over', 'resized-over');
           }
           if (device.hasTouch) {
             // The controls are there, beside the picture, big enough for a thumb.
@@ -517,22 +599,22 @@ test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes
         } finally {
           await close();
         }
-      });
-    }
+      })));
   });
 
-test('the sound: a Shot is its four tones at their pitches, heard in time', { timeout: 90000 },
+// Space held from the title menu starts a round, and the round's frames fire
+// a Shot every 9 frames while it is held: the first Shots sound before the
+// first Drop can reach the ground (75 frames at the least), so that no
+// other sound of the round comes between them.
+test('the sound: a Shot is its four tones at their pitches and lengths, in order', { timeout: 120000 },
   async () => {
     const { page, problems, close } = await openGame();
-    await startRound(page, () => press(page, 'Space'));
-    const shots = [];
-    for (let n = 0; n < 3; n++) {
-      const shot = await shotHeard(page, () => press(page, 'Space'));
-      checkShot(shot, `Shot ${n + 1}`);
-      shots.push(shot);
-    }
-    console.log(`# Shot heard after its key: ${shots.map(describeShot).join('; ')}`);
-    checkInTime(shots, 'the Shots');
+    await waitForPicture(page, 'menu_play');
+    const since = await tapState(page);
+    await holdUntil(page, 'Space', () => waitForSounds(page, since, 3));
+    const shots = await shotsHeard(page, since);
+    assert.ok(shots.length >= 3, `${shots.length} Shots were heard, not 3`);
+    shots.slice(0, 3).forEach((shot, n) => checkShot(shot, `Shot ${n + 1}`));
     assert.deepEqual(problems, []);
     await close();
   });
@@ -545,43 +627,41 @@ test('touch controls: a tap starts the game, the d-pad moves the pointer, Fire s
       const b = await page.locator(selector).boundingBox();
       return { x: b.x + b.width / 2, y: b.y + b.height / 2, width: b.width, height: b.height };
     };
-    const touch = async (x, y, ms) => {
+    // A touch held at (x, y) until `done` says so.
+    const holdTouch = async (x, y, done) => {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-      await page.waitForTimeout(ms);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    };
-    await waitFor('the page loading', async () => lastWatched(watched, 'status')?.text === PROMPT, 20000);
-    assertNothingRan(watched, 'after loading');
-    // A tap on the picture starts the game with its sound.
-    await touch(195, 120, 80);
-    await waitFor('the game starting', async () =>
-      watched.some((w) => w.what === 'audio' && w.state === 'running'));
-    await waitForPicture(page, 'menu_play');
-    const pad = await centre('#dpad');
-    const holdPad = async (dx, dy, name) => {
-      await cdp.send('Input.dispatchTouchEvent', {
-        type: 'touchStart', touchPoints: [{ x: pad.x + dx * pad.width * 0.4, y: pad.y + dy * pad.height * 0.4 }],
-      });
       try {
-        await waitForPicture(page, name, 5000);
+        await done();
       } finally {
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       }
     };
+    const tap = (x, y) => holdTouch(x, y, async () => {});
+    await waitForLoading(page, watched);
+    assertNothingRan(watched, 'after loading');
+    // A tap on the picture starts the game with its sound.
+    await tap(195, 120);
+    await waitFor('the game starting', async () =>
+      watched.some((w) => w.what === 'audio' && w.state === 'running'));
+    await waitForPicture(page, 'menu_play');
+    const pad = await centre('#dpad');
+    const holdPad = (dx, dy, name) =>
+      holdTouch(pad.x + dx * pad.width * 0.4, pad.y + dy * pad.height * 0.4, () => waitForPicture(page, name));
     await holdPad(0, 1, 'menu_quit');
     await holdPad(0, -1, 'menu_play');
+    // Fire held: the round starts, and its first frame fires a Shot.
     const fire = await centre('#keys .fire');
-    await startRound(page, () => touch(fire.x, fire.y, 60));
-    const shot = await shotHeard(page, () => touch(fire.x, fire.y, 40));
-    // In time as well, but on this phone-sized page the page's own drawing
-    // makes the game's frames late now and then: the delay is the sound
-    // test's to check.
-    checkShot(shot, 'the Shot of a touch on Fire', { timed: false });
-    console.log(`# Shot heard after a touch: ${describeShot(shot)}`);
+    const since = await tapState(page);
+    await holdTouch(fire.x, fire.y, async () => {
+      await waitForPicture(page, 'level');
+      await waitForSounds(page, since, 1);
+    });
+    const [shot] = await shotsHeard(page, since);
+    checkShot(shot, 'the Shot of a touch on Fire');
     // A key of a keyboard hides the controls; a touch shows them again.
-    await press(page, 'KeyX');
+    await page.keyboard.press('KeyX');
     assert.equal(await page.locator('#dpad').isVisible(), false);
-    await touch(195, 120, 40);
+    await tap(195, 120);
     assert.equal(await page.locator('#dpad').isVisible(), true);
     assert.deepEqual(problems, []);
     await close();
@@ -589,7 +669,7 @@ test('touch controls: a tap starts the game, the d-pad moves the pointer, Fire s
 
 // --- the rest of a visit --------------------------------------------------
 
-test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }, async (t) => {
+test('a visit: the menu, a round, the menu again, quitting', { timeout: 240000 }, async (t) => {
   const { page, problems, close } = await openGame();
   let broken = false;
   const step = (name, body) =>
@@ -607,42 +687,42 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }
     await waitForPicture(page, 'menu_play');
   });
 
-  await step('the grey Down key moves the pointer to the quit entry', async () => {
-    await holdUntil(page, 'ArrowDown', 'menu_quit');
-    // Held past the last entry the pointer stays there.
-    await page.waitForTimeout(300);
-    assert.equal(await pixelsDiffering(page, 'menu_quit'), 0);
+  await step('the grey Down key moves the pointer to the quit entry, and no further', async () => {
+    await holdUntil(page, 'ArrowDown', async () => {
+      const at = await waitForPicture(page, 'menu_quit');
+      await gamePasses(page);
+      await assertShowsOnly(page, 'menu_quit', at, 'with Down held at the quit entry');
+    });
   });
 
   await step('with ?autostart the first key turns the sound on', async () => {
     await waitFor('the sound coming on', () =>
-      page.evaluate(() => Module.vorkAudio.context.state === 'running'), 2000);
+      page.evaluate(() => Module.vorkAudio.context.state === 'running'));
     assert.equal(await statusText(page), '');
   });
 
   await step('keypad 8 moves the pointer back to the first entry', async () => {
-    await holdUntil(page, 'Numpad8', 'menu_play');
+    await holdUntilPicture(page, 'Numpad8', 'menu_play');
   });
 
   await step('Space starts a round: the level screen', async () => {
-    await holdUntil(page, 'Space', 'level', 10000);
+    await holdUntilPicture(page, 'Space', 'level');
   });
 
   await step('Esc abandons the round: the round-over screen and its sound', async () => {
-    const before = (await tapRecording(page)).heardSoFar;
-    await holdUntil(page, 'Escape', 'over', 10000);
-    await page.waitForTimeout(1000);
-    assert.ok((await tapRecording(page)).heardSoFar > before, 'the round-over sound was not heard');
+    const before = await tapState(page);
+    await holdUntilPicture(page, 'Escape', 'over');
+    await waitForSounds(page, before, 1);
   });
 
   await step('after the round-over screen the menu comes back', async () => {
-    await waitForPicture(page, 'menu_again', 15000);
+    await waitForPicture(page, 'menu_again');
   });
 
   await step('quitting shows the session report and the closing notice in the page', async () => {
-    await holdUntil(page, 'ArrowDown', 'menu_quit');
-    await press(page, 'Space');
-    await waitFor('the end', async () => (await statusText(page)).includes('ended'), 5000);
+    await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+    await holdUntil(page, 'Space', () =>
+      waitFor('the end', async () => (await statusText(page)).includes('ended')));
     assert.equal(await consoleText(page), refs.report);
     assert.equal(await statusText(page), 'The game has ended. Reload the page to play again.');
   });
@@ -674,9 +754,9 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }
       audio: Module.vorkAudio.context.state,
     }));
     assert.deepEqual(stopped, { graphics: false, screen: null, audio: 'closed' });
-    await press(page, 'Space');
-    await press(page, 'Enter');
-    await page.waitForTimeout(300);
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Enter');
+    await refreshes(page);
     assert.equal(await consoleText(page), refs.report);
   });
 
@@ -686,23 +766,23 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 180000 }
   await close();
 });
 
-test('the command word comes from the address: PELDA starts with tall columns', { timeout: 60000 },
+test('the command word comes from the address: PELDA starts with tall columns', { timeout: 90000 },
   async () => {
     const { page, problems, close } = await openGame({ query: 'word=PELDA' });
     await waitForPicture(page, 'menu_play');
-    await holdUntil(page, 'Enter', 'pelda_level', 10000);
+    await holdUntilPicture(page, 'Enter', 'pelda_level');
     assert.deepEqual(problems, []);
     await close();
   });
 
-test('with no canvas to draw on the page shows the "Sorry..." lines and stops', { timeout: 30000 },
+test('with no canvas to draw on the page shows the "Sorry..." lines and stops', { timeout: 60000 },
   async () => {
     const { page, close } = await openGame({
       initScripts: [() => {
         HTMLCanvasElement.prototype.getContext = () => null;
       }],
     });
-    await waitFor('the stop', async () => (await statusText(page)).includes('stopped'), 15000);
+    await waitFor('the stop', async () => (await statusText(page)).includes('stopped'));
     assert.equal(await consoleText(page), SORRY_TEXT);
     assert.equal(await statusText(page),
                  'The game has stopped (exit code 1). Reload the page to try again.');
@@ -711,40 +791,35 @@ test('with no canvas to draw on the page shows the "Sorry..." lines and stops', 
   });
 
 test('keys: one held when the page loses the focus is let go; Alt+Enter is only fullscreen',
-  { timeout: 60000 }, async () => {
+  { timeout: 90000 }, async () => {
     const { page, problems, close } = await openGame();
     await waitForPicture(page, 'menu_play');
-    await page.keyboard.down('ArrowDown');
-    try {
-      await waitForPicture(page, 'menu_quit', 5000);
+    await holdUntil(page, 'ArrowDown', async () => {
+      await waitForPicture(page, 'menu_quit');
       await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
       // Were Down still held, Up and Down together would leave the pointer.
-      await holdUntil(page, 'Numpad8', 'menu_play');
-    } finally {
-      await page.keyboard.up('ArrowDown');
-    }
+      await holdUntilPicture(page, 'Numpad8', 'menu_play');
+    });
 
     const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
-    await page.keyboard.down('AltLeft');
-    await page.keyboard.down('Enter');
-    await page.waitForTimeout(300);
-    await page.keyboard.up('Enter');
-    await page.keyboard.up('AltLeft');
-    assert.equal(await fullscreen(), 'stage');
+    const from = await pictureNow(page);
+    await holdUntil(page, 'AltLeft', () => holdUntil(page, 'Enter', async () => {
+      await waitFor('fullscreen', async () => (await fullscreen()) === 'stage');
+      await gamePasses(page);
+    }));
     // The Enter of Alt+Enter is the page's: it does not choose the entry.
-    await page.waitForTimeout(300);
-    assert.equal(await pixelsDiffering(page, 'menu_play'), 0);
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'after Alt+Enter');
     await page.keyboard.press('Alt+Enter');
-    await page.waitForTimeout(300);
-    assert.equal(await fullscreen(), null);
+    await waitFor('the end of fullscreen', async () => (await fullscreen()) === null);
     // Enter alone does.
-    await holdUntil(page, 'Enter', 'level', 10000);
+    await holdUntilPicture(page, 'Enter', 'level');
     assert.deepEqual(problems, []);
     await close();
   });
 
 test('without AudioWorklet the speaker falls back to a ScriptProcessor: the Shot still sounds',
-  { timeout: 90000 }, async () => {
+  { timeout: 120000 }, async () => {
     const { page, problems, close } = await openGame({
       initScripts: [() => {
         // The page's own speaker finds no worklet; the test's tap keeps its own.
@@ -755,13 +830,13 @@ test('without AudioWorklet the speaker falls back to a ScriptProcessor: the Shot
         };
       }],
     });
-    await startRound(page, () => press(page, 'Space'));
+    await waitForPicture(page, 'menu_play');
     assert.equal(await page.evaluate(() => Module.vorkAudio.kind), 'script-processor');
-    const shot = await shotHeard(page, () => press(page, 'Space'));
-    const pitches = shot.pitches.slice(0, 4);
-    pitches.forEach((p, n) => assert.ok(Math.abs(p - SHOT_PITCHES[n]) < SHOT_PITCHES[n] * 0.02,
-                                         `tone ${n + 1} at ${p} Hz`));
-    console.log(`# ScriptProcessor: Shot heard after its key: ${describeShot(shot)}`);
+    // As in the sound test: Space from the menu to the round's first frame.
+    const since = await tapState(page);
+    await holdUntil(page, 'Space', () => waitForSounds(page, since, 1));
+    const [shot] = await shotsHeard(page, since);
+    checkShot(shot, 'the Shot through the ScriptProcessor');
     assert.deepEqual(problems.filter((p) => !p.includes('worklet')), []);
     await close();
   });
@@ -795,31 +870,24 @@ test('the web app manifest: fullscreen from a home screen, with icons that load'
 // --- playing a recording in the page ----------------------------------
 
 // Chooses a recording with the page's file input; the page reloads to play it.
-async function chooseRecording(page, bytes, pictures) {
+async function chooseRecording(page, bytes) {
   await Promise.all([
     page.waitForEvent('load'),
     page.setInputFiles('#replay-file',
                        { name: 'session.vrp', mimeType: 'application/octet-stream', buffer: bytes }),
   ]);
-  await installPictures(page);
-  for (const [name, picture] of Object.entries(pictures ?? {})) {
-    await page.evaluate(([key, base64]) => {
-      window.expectedPictures[key] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    }, [name, Buffer.from(picture.rgba).toString('base64')]);
-  }
 }
 
-async function waitForEnd(page, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const status = await statusText(page);
-    if (status.includes('ended') || status.includes('cannot be played')) return status;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`the page did not end within ${timeoutMs} ms (status: "${await statusText(page)}")`);
+async function waitForEnd(page) {
+  let status = '';
+  await waitFor('the end of the page\'s game', async () => {
+    status = await statusText(page);
+    return status.includes('ended') || status.includes('cannot be played');
+  }, PICTURE_TIMEOUT_MS);
+  return status;
 }
 
-test('a recording made by the desktop program plays in the page', { timeout: 120000 }, async () => {
+test('a recording made by the desktop program plays in the page', { timeout: 180000 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'vork-page-replay-'));
   try {
     // The visit, recorded headless; its snapshots are the reference pictures.
@@ -838,28 +906,35 @@ test('a recording made by the desktop program plays in the page', { timeout: 120
                                       '--snap-at', '414', '--snap-dir', dir],
                              { encoding: 'utf8', timeout: 60000 });
     assert.equal(replay.status, 0, replay.stderr);
-    const last = readPalettePng(join(dir, 'tick-414.png'));
+    hashes.last = pictureHash(readPalettePng(join(dir, 'tick-414.png')).rgba);
 
     const { page, problems, close } = await openGame();
-    await chooseRecording(page, bytes, { last });
-    await waitForPicture(page, 'menu_play');
-    await waitForPicture(page, 'level', 15000);
-    // The player's keys are not the recording's: Esc does not end this round
-    // (it only turns the sound on, as the first key does with ?autostart).
-    await page.keyboard.down('Escape');
-    await page.waitForTimeout(200);
-    await page.keyboard.up('Escape');
-    assert.equal(await pixelsDiffering(page, 'level'), 0);
+    await chooseRecording(page, bytes);
+    // The pictures of the visit, in their order (each may be on the screen
+    // for a moment only: the replay keeps its own pace).
+    const menu = await waitForPicture(page, 'menu_play', { from: 0 });
+    const level = await waitForPicture(page, 'level', { from: menu });
+    // The round lasts 7 frames: its end, with the round-over sound, can come
+    // before the test looks again.
+    const before = await tapState(page);
+    // The player's keys are not the recording's: Esc, held from the level
+    // screen into the round, does not end it at its first frame (the first
+    // key turns the sound on, as with ?autostart). The recorded round runs
+    // for 7 frames; the canvas shows most of them.
+    await holdUntil(page, 'Escape', async () => {
+      await waitFor('the round', async () => (await picturesShown(page, level)).length > 1);
+      await gamePasses(page, 3);
+    });
     await waitFor('the sound coming on', () =>
-      page.evaluate(() => Module.vorkAudio.context.state === 'running'), 2000);
-    const before = (await tapRecording(page)).heardSoFar;
-    await waitForPicture(page, 'over', 15000);
+      page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+    const over = await waitForPicture(page, 'over', { from: level });
+    const round = (await picturesShown(page, level)).slice(1, over - level);
+    assert.ok(round.length >= 3, `the round ended after ${round.length} of its pictures`);
     // The round-over sound comes out of the page's speaker.
-    await page.waitForTimeout(1000);
-    assert.ok((await tapRecording(page)).heardSoFar > before, 'the replay was not heard');
-    await waitForPicture(page, 'menu_again', 15000);
-    await waitForPicture(page, 'last', 5000);
-    assert.equal(await waitForEnd(page, 15000), 'The game has ended. Reload the page to play again.');
+    await waitForSounds(page, before, 1);
+    const again = await waitForPicture(page, 'menu_again', { from: over });
+    await waitForPicture(page, 'last', { from: again });
+    assert.equal(await waitForEnd(page), 'The game has ended. Reload the page to play again.');
     assert.equal(await consoleText(page), refs.report);
     assert.deepEqual(problems, []);
 
@@ -881,7 +956,7 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
     for (const [what, bytes] of cases) {
       const { page, close } = await openGame();
       await chooseRecording(page, bytes);
-      const status = await waitForEnd(page, 15000);
+      const status = await waitForEnd(page);
       assert.match(status, /^The recording cannot be played: vork: \/replay\.vrp: \S/, what);
       assert.equal(await consoleText(page), '', what);
       assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false,
@@ -889,3 +964,12 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
       await close();
     }
   });
+
+nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
+  const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;
+  // The longest first, as their limits say, so that the run ends soon after them.
+  const chosen = tests.filter(({ name }) => !only || only.test(name))
+    .sort((a, b) => b.options.timeout - a.options.timeout);
+  assert.ok(chosen.length > 0, `no test matches VORK_WEB_TESTS (${only})`);
+  await Promise.all(chosen.map(({ name, options, body }) => t.test(name, options, body)));
+});

@@ -98,20 +98,51 @@ export function serve(root, plantName) {
 
 // --- scripts that run in the page before its own ---------------------------
 
+// A picture's colours in one number (FNV-1a over each pixel's red, green
+// and blue; `rgba` holds 4 bytes a pixel): the test knows a picture the
+// canvas was given by it.
+export function pictureHash(rgba) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < rgba.length; i += 4) {
+    hash = Math.imul(hash ^ (rgba[i] | (rgba[i + 1] << 8) | (rgba[i + 2] << 16)), 16777619);
+  }
+  return hash >>> 0;
+}
+
 // Watches the page without touching it (a page.evaluate counts as a user
 // gesture, so tests of the gesture read only this): every change of the
-// game's text screen, the status line, the body's classes and the audio
-// context's state goes to the console as "vork-watch {json}". It also puts
-// a tap after the last audio node: whatever the page connects to the
-// speakers goes through it, and every quantum that is not silent is kept in
-// window.vorkTap with its frame on the context's clock and the moment it
-// came back from the audio thread (just after it went to the speakers'
-// side), beside the moments of key presses and touches and the context's
-// output timestamps.
-export function watchAndTap() {
+// game's text screen, the status line, the body's classes, the layout and
+// the audio context's state goes to the console as "vork-watch {json}", and
+// so does the moment the game's runtime is ready ("runtime") and any mark a
+// test asks for ("mark", see page.test.mjs). Every picture the game gives
+// its canvas goes into window.vorkPictures, as its pictureHash, in order (a
+// picture given again and again once), so that a test sees a picture that
+// was on the screen for a moment only. It also puts a tap after the
+// last audio node: whatever the page connects to the speakers goes through
+// it. The tap counts the sound as the page made it: where the speaker's
+// worklet ran short of samples (a busy page), the silence it filled in is
+// left out, so that position n is the n-th sample the game rendered. Every
+// quantum that is not silent is kept in window.vorkTap.quanta with its
+// position, its frame on the context's clock and the moment it came back
+// from the audio thread (just after it went to the speakers' side);
+// vorkTap.sounds holds where each sound began (after a silence), beside the
+// moments of key presses and touches and the context's output timestamps.
+function watchAndTap(pictureHash) {
   const log = (what, fields) =>
     console.log('vork-watch ' + JSON.stringify({ what, t: performance.now(), ...fields }));
-  const tap = { quanta: [], keys: [], stamps: [], context: null };
+  const pictures = [];
+  window.vorkPictures = pictures;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    const result = put.call(this, image, ...rest);
+    if (this.canvas.id === 'screen' && image.width === 320 && image.height === 200) {
+      const hash = pictureHash(image.data);
+      if (pictures[pictures.length - 1] !== hash) pictures.push(hash);
+    }
+    return result;
+  };
+  const tap = { quanta: [], sounds: [], position: 0, loudEnd: -Infinity, exact: false, keys: [],
+                stamps: [], context: null };
   window.vorkTap = tap;
   const record = (event) => {
     tap.keys.push({ type: event.type, code: event.code ?? '', trusted: event.isTrusted,
@@ -120,15 +151,66 @@ export function watchAndTap() {
   window.addEventListener('keydown', record, true);
   window.addEventListener('pointerdown', record, true);
 
+  // The game's runtime, ready: the page may start the game from here on.
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const ready = value && value.onRuntimeInitialized;
+      if (typeof ready === 'function' && !ready.vorkWatched) {
+        value.onRuntimeInitialized = function (...args) {
+          const result = ready.apply(this, args);
+          log('runtime', {});
+          return result;
+        };
+        value.onRuntimeInitialized.vorkWatched = true;
+      }
+    },
+  });
+
+  // Loaded into the context's worklet scope before the page's speaker, so
+  // that the speaker's processor, once registered, leaves its count of the
+  // samples it played in each quantum where the tap, which runs after it in
+  // the same quantum, reads it.
   const TAP = `
+    const register = globalThis.registerProcessor;
+    globalThis.vorkSpeakerPlayed = null;
+    globalThis.registerProcessor = (name, Processor) => {
+      if (name === 'vork-speaker') {
+        const process = Processor.prototype.process;
+        Processor.prototype.process = function (inputs, outputs) {
+          const before = this.played;
+          const going = process.call(this, inputs, outputs);
+          globalThis.vorkSpeakerPlayed = { frame: currentFrame, count: this.played - before };
+          return going;
+        };
+      }
+      return register(name, Processor);
+    };
     class VorkTestTap extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.position = 0;
+        this.quanta = 0;
+      }
       process(inputs, outputs) {
         const input = inputs[0] && inputs[0][0];
         if (input) {
           outputs[0][0].set(input);
+          const speaker = globalThis.vorkSpeakerPlayed;
+          const exact = speaker !== null && speaker.frame === currentFrame;
+          const samples = exact ? input.subarray(0, speaker.count) : input;
           let loud = false;
-          for (let i = 0; i < input.length && !loud; i++) loud = input[i] !== 0;
-          if (loud) this.port.postMessage({ frame: currentFrame, samples: input.slice() });
+          for (let i = 0; i < samples.length && !loud; i++) loud = samples[i] !== 0;
+          if (loud) {
+            this.port.postMessage({ frame: currentFrame, position: this.position, exact,
+                                    samples: samples.slice() });
+          }
+          this.position += samples.length;
+          // Where the sound has got to, silent or not, every few quanta.
+          if (++this.quanta % 8 === 0) this.port.postMessage({ position: this.position, exact });
         }
         return true;
       }
@@ -136,6 +218,11 @@ export function watchAndTap() {
     registerProcessor('vork-test-tap', VorkTestTap);`;
   const tapUrl = URL.createObjectURL(new Blob([TAP], { type: 'text/javascript' }));
   const connect = AudioNode.prototype.connect;
+  const addModule = AudioWorklet.prototype.addModule;
+  // A silence this long (in samples) ends a sound: the tone player starts a
+  // new one only at the tone clock's first step, 605 samples after the
+  // request.
+  const PAUSE = 256;
   const Original = window.AudioContext;
   class WatchedContext extends Original {
     constructor(...args) {
@@ -143,14 +230,26 @@ export function watchAndTap() {
       log('audio', { state: this.state, event: 'created' });
       this.addEventListener('statechange', () => log('audio', { state: this.state }));
       tap.context = this;
-      this.vorkTap = this.audioWorklet.addModule(tapUrl).then(() => {
+      this.vorkTapModule = addModule.call(this.audioWorklet, tapUrl);
+      this.vorkTap = this.vorkTapModule.then(() => {
         const node = new AudioWorkletNode(this, 'vork-test-tap', {
           numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1],
           channelCount: 1, channelCountMode: 'explicit',
         });
         node.port.onmessage = (event) => {
-          event.data.arrived = performance.now();
-          tap.quanta.push(event.data);
+          const message = event.data;
+          tap.exact = message.exact;
+          if (!message.samples) {
+            tap.position = Math.max(tap.position, message.position);
+            return;
+          }
+          message.arrived = performance.now();
+          if (message.position >= tap.loudEnd + PAUSE) {
+            tap.sounds.push({ position: message.position, frame: message.frame });
+          }
+          tap.loudEnd = message.position + message.samples.length;
+          tap.position = Math.max(tap.position, tap.loudEnd);
+          tap.quanta.push(message);
         };
         connect.call(node, this.destination);
         return node;
@@ -162,6 +261,12 @@ export function watchAndTap() {
   }
   window.AudioContext = WatchedContext;
   window.webkitAudioContext = WatchedContext;
+  // The page's own modules come after the tap's.
+  AudioWorklet.prototype.addModule = function (url, ...rest) {
+    const context = tap.context;
+    if (!context || context.audioWorklet !== this) return addModule.call(this, url, ...rest);
+    return context.vorkTapModule.then(() => addModule.call(this, url, ...rest));
+  };
   AudioNode.prototype.connect = function (target, ...rest) {
     if (target instanceof AudioDestinationNode && target.context.vorkTap) {
       target.context.vorkTap.then((node) => connect.call(this, node));
@@ -179,22 +284,36 @@ export function watchAndTap() {
       .observe(status, { childList: true, characterData: true, subtree: true });
     new MutationObserver(() => log('body', { classes: document.body.className }))
       .observe(document.body, { attributes: true, attributeFilter: ['class'] });
+    // The layout, whenever the stage changes size or the page moves the
+    // pictures in it.
     const place = (id) => {
       const r = document.getElementById(id).getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     };
-    const tell = () => log('layout', { start: place('start'), stage: place('stage'),
-                                       ratio: window.devicePixelRatio });
-    window.setTimeout(tell, 300);
-    window.addEventListener('resize', () => window.setTimeout(tell, 300));
+    let told = '';
+    const tell = () => {
+      const layout = { start: place('start'), stage: place('stage'), ratio: window.devicePixelRatio };
+      const json = JSON.stringify(layout);
+      if (json !== told) log('layout', layout);
+      told = json;
+    };
+    new ResizeObserver(tell).observe(document.getElementById('stage'));
+    new MutationObserver(tell).observe(document.getElementById('start'),
+                                       { attributes: true, attributeFilter: ['style'] });
+    tell();
   };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch);
   else watch();
 }
 
+// The watch script, for page.addInitScript.
+export const WATCH_SCRIPT = { content: `(${watchAndTap})(${pictureHash});` };
+
 // A gamepad in the page that a test moves from outside it, through the
 // exposed function vorkTestPad (polled, so that no page.evaluate is needed).
 // The browser shows it to the page only once one of its buttons is pressed.
+// Each poll tells the test which state of the pad (its `version`) the page
+// has and how often the page has read it since (`reads`).
 export function emulatedGamepad() {
   const pad = {
     id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
@@ -202,18 +321,27 @@ export function emulatedGamepad() {
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
   };
   let shown = false;
+  const seen = { version: -1, reads: 0 };
   Object.defineProperty(Navigator.prototype, 'getGamepads', {
-    value: () => (shown ? [pad] : []),
+    value: () => {
+      if (!shown) return [];
+      seen.reads++;
+      return [pad];
+    },
   });
   const poll = async () => {
-    const state = await window.vorkTestPad();
-    pad.axes = [state.x, state.y, 0, 0];
-    pad.buttons = pad.buttons.map((_, b) => {
-      const held = state.buttons.includes(b);
-      return { pressed: held, touched: held, value: held ? 1 : 0 };
-    });
-    pad.timestamp = performance.now();
-    if (state.buttons.length > 0) shown = true;
+    const state = await window.vorkTestPad({ ...seen });
+    if (state.version !== seen.version) {
+      pad.axes = [state.x, state.y, 0, 0];
+      pad.buttons = pad.buttons.map((_, b) => {
+        const held = state.buttons.includes(b);
+        return { pressed: held, touched: held, value: held ? 1 : 0 };
+      });
+      pad.timestamp = performance.now();
+      if (state.buttons.length > 0) shown = true;
+      seen.version = state.version;
+      seen.reads = 0;
+    }
     window.setTimeout(poll, 10);
   };
   poll();
@@ -245,11 +373,12 @@ export function compareEnlargement(shot, rect, picture) {
     }
     return choices;
   };
+  const columnsOf = Array.from({ length: width }, (_, x) => sourceOf(x, width, picture.width));
   let differing = 0;
   for (let y = 0; y < height; y++) {
     const rows = sourceOf(y, height, picture.height);
     for (let x = 0; x < width; x++) {
-      const columns = sourceOf(x, width, picture.width);
+      const columns = columnsOf[x];
       const seen = colourAt(shot, left + x, top + y);
       let ok = false;
       for (const sy of rows) for (const sx of columns) ok ||= colourAt(picture, sx, sy) === seen;
@@ -288,62 +417,93 @@ export function enlarge(picture, width, height) {
 
 // --- what the tap heard ---------------------------------------------------
 
-// The tones of one effect as the tap recorded them from frame `from` on:
-// where the sound begins, and for each stretch after it (cut
-// `unitsEach` tone-clock steps apart) its pitch from the spacing of its
-// zero crossings, or 0 where it is silent.
 export const TONE_STEP_S = 16383 / 1193182;
+const LOUD = 0.01;
 
-export function tonesHeard(quanta, sampleRate, from, count, unitsEach) {
-  const first = quanta.findIndex((q) => q.frame >= from && q.samples.some((s) => Math.abs(s) > 0.01));
+// The first sound the tap recorded at or after position `from`, taken as
+// `count` tones of `unitsEach` steps of the tone clock each: where it
+// begins (its position, its frame on the context's clock and the moment its
+// first quantum came back from the audio thread), its length in samples
+// from its first to its last loud one, and for each tone, in a window
+// inside the tone's place, its pitch from the middle spacing of its zero
+// crossings and how far the spacings stray from it (`spread`, a fraction).
+// With the speaker's own count (`exact`) the recording is the sound as the
+// game rendered it, and silence ends the sound. Through the ScriptProcessor
+// the page may have been late with a buffer: silence before the sound has
+// run its length is left out (`dropped` counts its samples).
+export function soundHeard(quanta, sampleRate, from, count, unitsEach) {
+  const loud = (q) => q.samples.some((x) => Math.abs(x) > LOUD);
+  const first = quanta.findIndex((q) => q.position >= from && loud(q));
   if (first < 0) return null;
-  const start = quanta[first].frame;
-  const length = Math.ceil((count + 1) * unitsEach * TONE_STEP_S * sampleRate) + 128;
-  // The sound as the game made it: the quanta that the speaker's queue ran
-  // short of (silence, on a busy machine) are left out, so that the tones
-  // keep their places; `dropped` counts them.
-  const signal = new Float32Array(length);
-  let at = 0;
-  let dropped = 0;
-  let next = start;
-  for (let i = first; i < quanta.length && at < length; i++) {
-    const q = quanta[i];
-    if (q.frame < next) continue;
-    const gap = q.frame - next;
-    if (gap > 0.1 * sampleRate) break;
-    dropped += gap / q.samples.length;
-    const n = Math.min(q.samples.length, length - at);
-    signal.set(q.samples.subarray(0, n), at);
-    at += n;
-    next = q.frame + q.samples.length;
-  }
-  let onset = 0;
-  while (onset < length && Math.abs(signal[onset]) <= 0.01) onset++;
+  const { exact } = quanta[first];
   const toneLength = unitsEach * TONE_STEP_S * sampleRate;
+  const span = count * toneLength;
+  const parts = [];
+  let length = 0;
+  let dropped = 0;
+  let next = quanta[first].position;
+  for (let i = first; i < quanta.length; i++) {
+    const q = quanta[i];
+    const gap = q.position - next;
+    if (gap > 0) {
+      if (exact || length >= span || gap > 0.3 * sampleRate) break;
+      dropped += gap;
+    }
+    parts.push(q.samples);
+    length += q.samples.length;
+    next = q.position + q.samples.length;
+  }
+  const signal = new Float32Array(length);
+  parts.reduce((at, part) => (signal.set(part, at), at + part.length), 0);
+  let onset = 0;
+  while (Math.abs(signal[onset]) <= LOUD) onset++;
+  let end = length;
+  while (Math.abs(signal[end - 1]) <= LOUD) end--;
+
   const margin = Math.round(0.004 * sampleRate);
-  const pitches = [];
-  for (let n = 0; n <= count; n++) {
+  const tones = [];
+  for (let n = 0; n < count; n++) {
     const a = Math.round(onset + n * toneLength) + margin;
     const b = Math.min(length, Math.round(onset + (n + 1) * toneLength) - margin);
     const crossings = [];
-    let loud = 0;
-    for (let i = a; i < b; i++) {
-      loud = Math.max(loud, Math.abs(signal[i]));
-      if (i > a && (signal[i - 1] < 0) !== (signal[i] < 0)) {
+    for (let i = a + 1; i < b; i++) {
+      if ((signal[i - 1] < 0) !== (signal[i] < 0)) {
         crossings.push(i - 1 + signal[i - 1] / (signal[i - 1] - signal[i]));
       }
     }
-    if (loud < 0.01 || crossings.length < 2) {
-      pitches.push(loud < 0.01 ? 0 : NaN);
+    if (crossings.length < 2) {
+      tones.push({ pitch: 0, spread: Infinity });
       continue;
     }
-    // The middle spacing: a quantum of silence (a starved queue, on a busy
-    // machine) spoils one spacing, not the pitch.
+    // Through the ScriptProcessor a late buffer's silence spoils one
+    // spacing, not the middle one.
     const spacings = crossings.slice(1).map((c, i) => c - crossings[i]).sort((x, y) => x - y);
-    const halfPeriod = spacings[Math.floor(spacings.length / 2)];
-    pitches.push(sampleRate / (2 * halfPeriod));
+    const half = spacings[Math.floor(spacings.length / 2)];
+    const spread = Math.max(half - spacings[0], spacings[spacings.length - 1] - half) / half;
+    tones.push({ pitch: sampleRate / (2 * half), spread });
   }
-  return { startFrame: start + onset, leftAt: quanta[first].arrived, pitches, dropped };
+  return {
+    position: quanta[first].position + onset,
+    frame: quanta[first].frame + onset,
+    leftAt: quanta[first].arrived,
+    length: end - onset,
+    span,
+    tones,
+    dropped,
+    exact,
+  };
+}
+
+// Every sound the tap recorded from position `from` on, each taken as
+// soundHeard takes it.
+export function soundsHeard(quanta, sampleRate, from, count, unitsEach) {
+  const sounds = [];
+  for (let at = from; ;) {
+    const sound = soundHeard(quanta, sampleRate, at, count, unitsEach);
+    if (!sound) return sounds;
+    sounds.push(sound);
+    at = sound.position + sound.length + sound.dropped + 1;
+  }
 }
 
 // The moment (performance.now()) that the sample at `frame` left the
