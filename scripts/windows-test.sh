@@ -16,7 +16,7 @@ scripts/deps.sh packages g++-mingw-w64-x86-64-posix wine64 googletest xvfb xdoto
   python3 libx11-6 libasound2
 
 build=${VORK_WINDOWS_BUILD:-$root/build-windows}
-linux_build=${VORK_LINUX_BUILD:-$root/build-test}
+linux_build=$(realpath -m "${VORK_LINUX_BUILD:-$root/build-test}")
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 

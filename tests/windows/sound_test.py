@@ -125,9 +125,9 @@ try:
     # a machine loaded enough to let Wine's stream run dry can spoil one.
     for _ in range(3):
         start = heard.read()
-        began = screen.hold_until("space", lambda: heard.loud_from(start))
-        if began is None:
+        if not screen.hold_until("space", lambda: heard.loud_from(start) is not None):
             break
+        began = heard.loud_from(start)
         wait_for(lambda: heard.quiet_after(began))
     screen.xdotool("key", "alt+F4")
     try:
