@@ -69,11 +69,19 @@ for entry in "${cases[@]}"; do
   snaps_a=$(cd "$a/snaps" && ls)
   snaps_b=$(cd "$b/snaps" && ls)
   [ "$snaps_a" = "$snaps_b" ] || problems+=("different snapshots: [$snaps_a] [$snaps_b]")
+  both=()
   for snap in $snaps_a; do
-    [ -e "$b/snaps/$snap" ] || continue
-    [ "$("$here/png_pixels.py" "$a/snaps/$snap")" = "$("$here/png_pixels.py" "$b/snaps/$snap")" ] ||
-      problems+=("$snap shows other pixels")
+    [ -e "$b/snaps/$snap" ] && both+=("$snap")
   done
+  if [ ${#both[@]} -gt 0 ]; then
+    # One reading of each side's snapshots, a line a snapshot in this order.
+    mapfile -t pixels_a < <(cd "$a/snaps" && "$here/png_pixels.py" "${both[@]}")
+    mapfile -t pixels_b < <(cd "$b/snaps" && "$here/png_pixels.py" "${both[@]}")
+    for i in "${!both[@]}"; do
+      [ -n "${pixels_a[i]:-}" ] && [ "${pixels_a[i]:-}" = "${pixels_b[i]:-}" ] ||
+        problems+=("${both[i]} shows other pixels")
+    done
+  fi
   if [ ${#problems[@]} -eq 0 ]; then
     passed=$((passed + 1))
     echo "same: $name (exit $(cat "$a/code"), $(echo "$snaps_a" | wc -w) snapshots)"

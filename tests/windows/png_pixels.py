@@ -3,9 +3,10 @@
 palette entries and a digest of the colour indices of an 8-bit palette PNG.
 Two snapshots of the same pixels print the same line.
 
-    png_pixels.py FILE.png
+    png_pixels.py FILE.png...      (one line a file, in the order given)
 """
 import hashlib
+import itertools
 import struct
 import sys
 import zlib
@@ -51,17 +52,26 @@ def pixels(path):
     for _ in range(height):
         kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + width])
         pos += 1 + width
-        for x in range(width):
-            left = line[x - 1] if x > 0 else 0
-            up = previous[x]
-            corner = previous[x - 1] if x > 0 else 0
-            add = [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]
-            line[x] = (line[x] + add) & 0xFF
+        # None, Sub and Up a row at a time; Average and Paeth pixel by pixel.
+        if kind == 1:
+            line = bytearray(itertools.accumulate(line, lambda a, b: (a + b) & 0xFF))
+        elif kind == 2:
+            line = bytearray((a + b) & 0xFF for a, b in zip(line, previous))
+        elif kind in (3, 4):
+            for x in range(width):
+                left = line[x - 1] if x > 0 else 0
+                up = previous[x]
+                corner = previous[x - 1] if x > 0 else 0
+                add = (left + up) // 2 if kind == 3 else paeth(left, up, corner)
+                line[x] = (line[x] + add) & 0xFF
+        elif kind != 0:
+            raise ValueError(f"unknown filter {kind}")
         rows.append(bytes(line))
         previous = line
     return width, height, palette, b"".join(rows)
 
 
 if __name__ == "__main__":
-    width, height, palette, indices = pixels(sys.argv[1])
-    print(width, height, palette.hex(), hashlib.sha256(indices).hexdigest())
+    for path in sys.argv[1:]:
+        width, height, palette, indices = pixels(path)
+        print(width, height, palette.hex(), hashlib.sha256(indices).hexdigest())

@@ -4,19 +4,25 @@ PCM: a round is started in the real window under Xvfb, three shots are
 fired, and one of them at least must be the Shot's four tones at their
 pitches and lengths.
 
-    sound_test.py VORK_EXE DATA_DIR WORK_DIR
+    sound_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR
 
 The test process gets an ALSA configuration of its own (HOME is WORK_DIR,
 whose .asoundrc turns the default device into 16-bit mono samples at
-44100 Hz written to a file), so no sound card is needed.
+44100 Hz written to a file), so no sound card is needed. WINE (default
+/usr/lib/wine/wine64) runs the exe in WINEPREFIX (default
+WORK_DIR/wineprefix). Each step waits for what it needs (the menu on the
+screen, a sound in the capture), never for a set time.
 """
 import array
 import os
 import subprocess
 import sys
-import time
 
-exe, data, work = sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture_match import headless_snaps, picture_box, shows  # noqa: E402
+from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
+
+linux, exe, data, work = sys.argv[1:5]
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 home = os.path.join(work, "home")
 os.makedirs(home, exist_ok=True)
@@ -35,10 +41,13 @@ pcm.capture {{
     format "raw"
 }}
 """)
-env = dict(os.environ, HOME=home, WINEDEBUG="-all", WINEPREFIX=os.path.join(work, "wineprefix"))
+env = dict(os.environ, HOME=home, WINEDEBUG="-all")
+env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
 RATE = 44100
 UNIT = 16383 / 1193182  # one tone unit, in seconds
 SHOT = [80, 60, 40, 20]  # the Shot's frequency words, 8 units each
+LOUD = 64  # a sample further from zero than this is not silence
+GAP = RATE // 10  # silence longer than this ends a sound
 failures = []
 passed = 0
 
@@ -57,48 +66,79 @@ def heard_hertz(word):
     return 1193182.0 / (1193180 // word)
 
 
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-env["DISPLAY"] = ":" + xvfb.stdout.readline().decode().strip()
+class Capture:
+    """The capture file as it grows, read as the device writes it."""
+
+    def __init__(self, path):
+        self.path = path
+        self.samples = array.array("h")
+        self.pending = b""
+        self.offset = 0
+
+    def read(self):
+        if os.path.exists(self.path):
+            with open(self.path, "rb") as f:
+                f.seek(self.offset)
+                chunk = self.pending + f.read()
+            self.offset += len(chunk) - len(self.pending)
+            whole = len(chunk) // 2 * 2
+            self.samples.frombytes(chunk[:whole])
+            self.pending = chunk[whole:]
+        return len(self.samples)
+
+    def loud_from(self, start):
+        """The first sample at or after `start` that is not silence."""
+        n = self.read()
+        return next((i for i in range(start, n) if abs(self.samples[i]) > LOUD), None)
+
+    def quiet_after(self, start):
+        """True once the sound begun at `start` has been followed by a
+        silence that ends it."""
+        n = self.read()
+        last = start
+        for i in range(start, n):
+            if abs(self.samples[i]) > LOUD:
+                last = i
+            elif i - last > GAP:
+                return True
+        return False
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL).stdout.decode().split()
-
-
-def hold(key, seconds):
-    xdotool("keydown", key)
-    time.sleep(seconds)
-    xdotool("keyup", key)
-
-
-game = subprocess.Popen([wine, exe, "--data", data], env=env, stdout=subprocess.DEVNULL,
+refs = headless_snaps(linux, data, work)
+end_wine_session(wine, env)
+screen = XvfbSession(env)
+heard = Capture(capture)
+game = subprocess.Popen([wine, exe, "--data", data], env=screen.env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
 try:
-    end = time.time() + 30
-    window = []
-    while not window and time.time() < end:
-        window = xdotool("search", "--onlyvisible", "--name", "^VORK$")
-        time.sleep(0.2)
+    window = wait_for(lambda: screen.find_window("VORK"))
     check(bool(window), "the window opens")
-    time.sleep(9)  # the splash and the title, to the menu
-    xdotool("windowactivate", "--sync", window[0])
-    hold("Return", 0.2)  # a round
-    time.sleep(3)  # past the level banner
-    # Three shots, a second apart: a machine loaded enough to let Wine's
-    # stream run dry can spoil one.
+    box = wait_for(lambda: (lambda b: b if b and b[2:] == (960, 720) else None)(
+        picture_box(screen.screenshot())))
+    if not box:
+        raise SystemExit("FAILED: no picture on the screen; the round cannot be started")
+    check(wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])), "the title menu shows")
+    screen.xdotool("windowactivate", "--sync", window[0])
+    # A round: Enter held until the menu has gone.
+    screen.hold_until("Return", lambda: not shows(screen.screenshot(), box, refs["menu"]))
+    # Three shots, each held until its sound begins and then let sound out:
+    # a machine loaded enough to let Wine's stream run dry can spoil one.
     for _ in range(3):
-        hold("space", 0.1)
-        time.sleep(1.0)
-    time.sleep(0.5)
-    xdotool("key", "alt+F4")
-    game.wait(timeout=15)
+        start = heard.read()
+        if not screen.hold_until("space", lambda: heard.loud_from(start) is not None):
+            break
+        began = heard.loud_from(start)
+        wait_for(lambda: heard.quiet_after(began))
+    screen.xdotool("key", "alt+F4")
+    try:
+        game.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        pass
 finally:
     if game.poll() is None:
         game.kill()
-    xvfb.terminate()
-    xvfb.wait()
+    screen.close()
+    end_wine_session(wine, env)
 
 samples = array.array("h")
 if os.path.exists(capture):
