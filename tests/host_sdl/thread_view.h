@@ -12,15 +12,15 @@
 #include <string>
 #include <thread>
 
+#include "support/proc_state.h"
+
 namespace vork::test {
 
 // Sleeps ('S' in /proc/self/task/TID/stat): in a system call that waits.
 inline bool threadSleeps(pid_t tid) {
     std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The state follows the command name, which is in parentheses.
-    const size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+    return statSaysAsleep(stat);
 }
 
 // Waits until thread `tid` sleeps; false if it has not within `limit`, a

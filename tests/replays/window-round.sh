@@ -41,9 +41,9 @@ x_press space 0.2
 x_press Right 0.5
 x_press space 0.2
 x_press Down 0.3
-sleep 1 # the round goes on
+sleep 1 # playing time: the round goes on a while (nothing is waited for)
 press_until Escape 0.15 x_wait_for_screen round-over
-sleep 1.5 # the round-over effect plays, then the screen's wait
+sleep 1.5 # playing time: the round-over screen plays on before the window closes
 kill -TERM "$x_game_pid" # the quit path, as closing the window
 x_game_wait
 cp "$x_dir/stdout" "$2"

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "proc_state.h"
+
 extern char** environ;
 
 namespace vork::test {
@@ -167,11 +169,7 @@ bool Child::waitUntilAsleep(std::chrono::seconds limit) {
     const Clock::time_point end = Clock::now() + limit;
     while (Clock::now() < end) {
         if (!running()) return false;
-        // The state follows the program's name, which is in parentheses.
-        const std::string line = firstLine(stat);
-        const size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S')
-            return true;
+        if (statSaysAsleep(firstLine(stat))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;

@@ -92,8 +92,8 @@ bool nearBlack(uint32_t p) {
     return ((p >> 16) & 0xFF) < 8 && ((p >> 8) & 0xFF) < 8 && (p & 0xFF) < 8;
 }
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
+constexpr int kPictureWidth = vork::kScreenWidth;
+constexpr int kPictureHeight = vork::kScreenHeight;
 
 // The game's picture as the window shows it: the colour under the centre of
 // each of its 320 x 200 pixels, in the largest centred 4:3 rectangle.
@@ -107,19 +107,12 @@ struct Picture {
 bool shownPicture(Display* dpy, Window window, Picture& out) {
     Grab g;
     if (!grab(dpy, window, g) || g.width <= 0 || g.height <= 0) return false;
-    int pw = g.width, ph = g.height;
-    if (int64_t{pw} * 3 > int64_t{ph} * 4) {
-        pw = static_cast<int>(int64_t{ph} * 4 / 3);
-    } else {
-        ph = static_cast<int>(int64_t{pw} * 3 / 4);
-    }
-    const int px = (g.width - pw) / 2;
-    const int py = (g.height - ph) / 2;
+    const vork::PictureRect r = vork::pictureRect(g.width, g.height);
     out.pixels.assign(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0);
     for (int y = 0; y < kPictureHeight; ++y) {
-        const int wy = py + static_cast<int>((int64_t{2} * y + 1) * ph / (2 * kPictureHeight));
+        const int wy = r.y + vork::sourceIndex(y, kPictureHeight, r.height);
         for (int x = 0; x < kPictureWidth; ++x) {
-            const int wx = px + static_cast<int>((int64_t{2} * x + 1) * pw / (2 * kPictureWidth));
+            const int wx = r.x + vork::sourceIndex(x, kPictureWidth, r.width);
             out.pixels[static_cast<size_t>(y) * kPictureWidth + static_cast<size_t>(x)] =
                 g.pixels[static_cast<size_t>(wy) * static_cast<size_t>(g.width) +
                          static_cast<size_t>(wx)];
@@ -137,14 +130,14 @@ bool filePicture(const char* path, Picture& out) {
         std::fprintf(stderr, "x_probe: %s is not a 320 x 200 picture with a palette\n", path);
         return false;
     }
-    auto widen = [](uint8_t c) {
-        const auto six = static_cast<uint32_t>(c >> 2);
-        return (six << 2) | (six >> 4);
-    };
     out.pixels.resize(image.pixels.size());
     for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint8_t* rgb = &image.palette[size_t{image.pixels[i]} * 3];
-        out.pixels[i] = (widen(rgb[0]) << 16) | (widen(rgb[1]) << 8) | widen(rgb[2]);
+        uint32_t rgb = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            const uint8_t byte = image.palette[size_t{image.pixels[i]} * 3 + c];
+            rgb = rgb << 8 | vork::expandComponent(static_cast<uint8_t>(byte >> 2));
+        }
+        out.pixels[i] = rgb;
     }
     return true;
 }
@@ -260,14 +253,8 @@ int look(Display* dpy, Window window, int x, int y, int w, int h) {
 int entry(Display* dpy, Window window) {
     Grab g;
     if (!grab(dpy, window, g)) return 1;
-    int pw = g.width, ph = g.height;
-    if (int64_t{pw} * 3 > int64_t{ph} * 4) {
-        pw = static_cast<int>(int64_t{ph} * 4 / 3);
-    } else {
-        ph = static_cast<int>(int64_t{pw} * 3 / 4);
-    }
-    const int px = (g.width - pw) / 2;
-    const int py = (g.height - ph) / 2;
+    const vork::PictureRect r = vork::pictureRect(g.width, g.height);
+    const int pw = r.width, ph = r.height, px = r.x, py = r.y;
     int best = -1;
     uint64_t bestLight = 0;
     for (int e = 0; e < 4; ++e) {
@@ -293,12 +280,8 @@ int entry(Display* dpy, Window window) {
 // Each window pixel of the picture's 4:3 rectangle against the picture pixel
 // under its centre, coloured as the game's 6-bit colour table shows it.
 int share(Display* dpy, Window window, const char* path) {
-    const vork::tools::PcxImage picture = vork::tools::decodePcx(vork::tools::readFileBytes(path));
-    if (!picture.ok || !picture.hasPalette || picture.width != vork::kScreenWidth ||
-        picture.height != vork::kScreenHeight) {
-        std::fprintf(stderr, "%s is not a 320 x 200 picture with a palette\n", path);
-        return 2;
-    }
+    Picture want;
+    if (!filePicture(path, want)) return 2;
     Grab g;
     if (!grab(dpy, window, g)) return 1;
     const vork::PictureRect r = vork::pictureRect(g.width, g.height);
@@ -306,15 +289,9 @@ int share(Display* dpy, Window window, const char* path) {
     uint64_t same = 0;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
-            const int i =
-                picture.at(map.column[static_cast<size_t>(x)], map.row[static_cast<size_t>(y)]);
-            uint32_t want = 0;
-            for (int c = 0; c < 3; ++c) {
-                const auto byte = picture.palette[static_cast<size_t>(3 * i + c)];
-                want = want << 8 | vork::expandComponent(static_cast<uint8_t>(byte >> 2));
-            }
             same += g.pixels[static_cast<size_t>(r.y + y) * static_cast<size_t>(g.width) +
-                             static_cast<size_t>(r.x + x)] == want;
+                             static_cast<size_t>(r.x + x)] ==
+                    want.at(map.column[static_cast<size_t>(x)], map.row[static_cast<size_t>(y)]);
         }
     }
     const uint64_t all = uint64_t{static_cast<unsigned>(r.width)} * static_cast<unsigned>(r.height);
