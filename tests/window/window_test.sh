@@ -63,12 +63,9 @@ fills() {
 
 # Waits until the window is W x H and the picture fills it.
 expect_fill() {
-    local end=$((SECONDS + x_limit))
-    until fills "$1" "$2"; do
-        kill -0 "$x_game_pid" 2>/dev/null || fail "$3: the game ended"
-        ((SECONDS < end)) || fail "$3: $fill_seen"
-        sleep 0.05
-    done
+    x_wait_until fills "$1" "$2" && return 0
+    kill -0 "$x_game_pid" 2>/dev/null || fail "$3: the game ended"
+    fail "$3: $fill_seen"
 }
 
 # Whether the window's size is no longer W x H.
