@@ -8,12 +8,22 @@
 
 #include <cstdio>
 
+#include "app/missing_pictures.h"
 #include "app/platform.h"
 #include "host/windows/windows_host.h"
 
 namespace vork {
 
 namespace {
+
+std::wstring wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    if (size <= 1) return std::wstring();
+    std::wstring out(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
+    out.resize(static_cast<size_t>(size - 1));
+    return out;
+}
 
 std::string utf8(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -57,7 +67,14 @@ std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
     WindowsOptions windows;
     windows.fullscreen = options.fullscreen;
     windows.scale = options.scale;
-    return makeWindowsHost(windows);
+    std::unique_ptr<Host> host = makeWindowsHost(windows);
+    // A player who started the game from inside the zip, or moved vork.exe
+    // away from its pictures, would otherwise see only black.
+    const std::string missing = missingPicturesText(missingPictures());
+    if (!missing.empty())
+        MessageBoxW(nullptr, wide(missing).c_str(), L"VORK",
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+    return host;
 }
 
 }  // namespace vork

@@ -5,7 +5,13 @@
 #include <cwchar>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <string>
 #else
 #include <unistd.h>
 #endif
@@ -30,7 +36,21 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
 }
 
 bool mayWriteInto(const std::filesystem::path& dir, std::string& why) {
-    if (_waccess(dir.c_str(), 2) == 0) return true;
+    // Windows tells what a folder's access list allows only when a file is
+    // made there: one is, and goes again as it is closed.
+    static std::atomic<unsigned> tries{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = L".vork-write-check-" + std::to_wstring(_getpid()) + L"-" +
+                                  std::to_wstring(tries.fetch_add(1));
+        const int fd =
+            _wopen((dir / name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_TEMPORARY,
+                   _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            _close(fd);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
     why = std::strerror(errno);
     return false;
 }

@@ -16,8 +16,8 @@ std::string utf8Name(const std::filesystem::path& path);
 // std::fopen on the path itself (the wide name on Windows).
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 // Whether the program may make files in the directory; if not, `why` says
-// why. Windows can only tell a read-only folder here; what its access lists
-// forbid shows when the file is made.
+// why. On Windows a file is made there and removed again: only that shows
+// what the folder's access list allows.
 bool mayWriteInto(const std::filesystem::path& dir, std::string& why);
 
 }  // namespace vork

@@ -54,6 +54,21 @@ TEST(BadValues, ASnapDirThatIsNotAWritableDirectoryIsRefusedFirst) {
     }
 }
 
+TEST(BadValues, AnAudioFileThatCannotBeMadeIsSaidAloneBeforeAnythingStarts) {
+    // The script's lines are never reached, and no count of them comes
+    // before the real error.
+    HeadlessRun run;
+    test::writeFixtureSet(run.dataDir());
+    const std::filesystem::path wav = run.snapDir() / "missing" / "out.wav";
+    const RunResult r =
+        run.run("10 down Space\n20 up Space\n30 snap a\n40 quit\n", {"--audio-out", wav.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing may start";
+    EXPECT_EQ(r.err, "vork: cannot write the audio file " + wav.string() +
+                         ": No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(run.snap("a")));
+}
+
 TEST(BadValues, AValueNeverBeginsWithTwoDashes) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--headless", "--snap-dir", "--max-ticks", "5"},

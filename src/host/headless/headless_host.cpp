@@ -37,6 +37,8 @@ public:
 
     ~ScriptedHost() override {
         wav_.finish();
+        // Refused before the run began: there is no run to report on.
+        if (refused_) return;
         HeadlessOutcome outcome;
         outcome.unusedLines = script_.lines.size() - nextLine_ + script_.linesAfterEnd;
         outcome.lostSnapshots = lostSnapshots_;
@@ -49,7 +51,10 @@ public:
         if (outcome_ != nullptr) *outcome_ = outcome;
     }
 
-    bool openAudioFile(std::string& error) { return wav_.open(options_.audioOut, error); }
+    bool openAudioFile(std::string& error) {
+        refused_ = !wav_.open(options_.audioOut, error);
+        return !refused_;
+    }
 
     bool openVideo() override { return true; }
     void closeVideo() override {}
@@ -184,6 +189,7 @@ private:
     uint64_t endTime_;
     bool closed_ = false;
     HeadlessOutcome* outcome_;
+    bool refused_ = false;
     int lostSnapshots_ = 0;
 
     const uint8_t* page0_ = nullptr;

@@ -10,6 +10,7 @@
 #include "host/picture_fit.h"
 #include "host/sdl/window_icon.h"
 #include "host/vga_colour.h"
+#include "host/window_scale_note.h"
 
 namespace vork::sdl {
 
@@ -120,13 +121,8 @@ void Presenter::placeWindow(int scale) {
     }
     const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
     if (fit < scale) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "a window of --scale %d (%d x %d) does not fit the screen's usable area "
-                      "(%d x %d): using --scale %d",
-                      scale, scale * kScreenWidth, scale * kWindowHeightPerScale, usable.w,
-                      usable.h, fit);
-        note_ = text;
+        note_ = scaleTooLargeNote(scale, scale * kScreenWidth, scale * kWindowHeightPerScale,
+                                  usable.w, usable.h, fit);
     }
     const int w = fit * kScreenWidth;
     const int h = fit * kWindowHeightPerScale;

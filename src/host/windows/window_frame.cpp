@@ -1,7 +1,10 @@
 #include "host/windows/window_frame.h"
 
+#include <algorithm>
+
 #include "host/host.h"
 #include "host/picture_fit.h"
+#include "host/window_scale_note.h"
 
 namespace vork::windows {
 
@@ -92,19 +95,47 @@ int refreshRate(HWND window) {
     return 60;  // 0 and 1 mean "the hardware's default"
 }
 
+SIZE clientSize(int scale, UINT dpi) {
+    return SIZE{MulDiv(scale * kScreenWidth, static_cast<int>(dpi), 96),
+                MulDiv(scale * kWindowHeightPerScale, static_cast<int>(dpi), 96)};
+}
+
+int fittingScale(int scale, SIZE usable, UINT dpi) {
+    int fit = scale < 1 ? 1 : scale;
+    for (; fit > 1; --fit) {
+        const SIZE client = clientSize(fit, dpi);
+        const SIZE outer = outerSize(client.cx, client.cy, kFramedStyle, dpi);
+        if (outer.cx <= usable.cx && outer.cy <= usable.cy) break;
+    }
+    return fit;
+}
+
 HWND WindowFrame::open(WNDPROC procedure, void* owner, bool fullscreen, int scale) {
     close();
     if (!registerClass(procedure)) return nullptr;
     if (scale < 1) scale = 1;
-    // The size at the primary monitor's scaling; WM_DPICHANGED fixes it up
-    // when the window opens on another.
+    // The size at the primary monitor's scaling, the largest scale up to the
+    // one asked for whose window fits its work area, centred there;
+    // WM_DPICHANGED fixes it up when the window opens on another monitor.
     const UINT dpi = dpiOf(nullptr);
-    const int width = MulDiv(scale * kScreenWidth, static_cast<int>(dpi), 96);
-    const int height = MulDiv(scale * kWindowHeightPerScale, static_cast<int>(dpi), 96);
-    const SIZE outer = outerSize(width, height, kFramedStyle, dpi);
-    window_ =
-        CreateWindowExW(0, kClassName, L"VORK", kFramedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), owner);
+    RECT work = {0, 0, 0, 0};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        work = monitor.rcWork;
+    const SIZE usable = {work.right - work.left, work.bottom - work.top};
+    const bool known = usable.cx > 0 && usable.cy > 0;
+    const int fit = known ? fittingScale(scale, usable, dpi) : scale;
+    if (fit < scale) {
+        const SIZE asked = clientSize(scale, dpi);
+        note_ = scaleTooLargeNote(scale, asked.cx, asked.cy, usable.cx, usable.cy, fit);
+    }
+    const SIZE client = clientSize(fit, dpi);
+    const SIZE outer = outerSize(client.cx, client.cy, kFramedStyle, dpi);
+    const int x = known ? work.left + std::max(0L, (usable.cx - outer.cx) / 2) : CW_USEDEFAULT;
+    const int y = known ? work.top + std::max(0L, (usable.cy - outer.cy) / 2) : CW_USEDEFAULT;
+    window_ = CreateWindowExW(0, kClassName, L"VORK", kFramedStyle, x, y, outer.cx, outer.cy,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), owner);
     if (window_ == nullptr) return nullptr;
     fullscreen_ = false;
     placement_ = WINDOWPLACEMENT{};

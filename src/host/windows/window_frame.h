@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 namespace vork::windows {
 
 // Asks Windows for per-monitor DPI awareness with whatever call this Windows
@@ -14,11 +17,21 @@ void becomeDpiAware();
 // The display's refresh rate for the monitor the window is on, in hertz.
 int refreshRate(HWND window);
 
+// The client area of a window of `scale` at `dpi`: scale x 320 x 240 at 96
+// dpi, more on a scaled display.
+SIZE clientSize(int scale, UINT dpi);
+// The largest scale up to `scale` (at least 1) whose framed window, at
+// `dpi`, fits `usable`.
+int fittingScale(int scale, SIZE usable, UINT dpi);
+
 class WindowFrame {
 public:
     // Makes and shows the window: a client area of scale x 320 x 240 pixels
-    // at 96 dpi, more on a scaled monitor. Null when Windows makes none.
+    // at 96 dpi, more on a scaled monitor, made smaller (and said so) when it
+    // would not fit the work area. Null when Windows makes none.
     HWND open(WNDPROC procedure, void* owner, bool fullscreen, int scale);
+    // What open() has to tell the player (a scale made smaller), once.
+    std::string takeNote() { return std::exchange(note_, std::string()); }
     void close();
     HWND handle() const { return window_; }
     bool isFullscreen() const { return fullscreen_; }
@@ -33,6 +46,7 @@ private:
     HWND window_ = nullptr;
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_ = {};
+    std::string note_;
 };
 
 }  // namespace vork::windows

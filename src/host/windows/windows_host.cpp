@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -12,6 +15,7 @@
 #include "host/quit_signals.h"
 #include "host/windows/controllers.h"
 #include "host/windows/key_messages.h"
+#include "host/windows/modal_loop.h"
 #include "host/windows/presenter.h"
 #include "host/windows/tick_clock.h"
 #include "host/windows/wave_out.h"
@@ -23,10 +27,36 @@ namespace {
 
 using windows::TickClock;
 
+// The game's renderer, wrapped so that a poll knows the speaker sounded
+// since it last looked (the renderer is a plain function, and there is one
+// speaker).
+std::atomic<AudioRenderer> gameRenderer{nullptr};
+std::atomic<bool> speakerSounded{false};
+std::atomic<HANDLE> samplesMade{nullptr};
+bool lastSamplesSounded = false;  // on the thread that makes the samples
+
+void renderNotingSound(int16_t* samples, int count) {
+    gameRenderer.load()(samples, count);
+    bool sounds = false;
+    for (int i = 0; i < count && !sounds; ++i) sounds = samples[i] != 0;
+    // The first silent samples after a sound count too: it may have ended
+    // with them.
+    if (sounds || lastSamplesSounded) {
+        speakerSounded.store(true);
+        if (const HANDLE made = samplesMade.load()) SetEvent(made);
+    }
+    lastSamplesSounded = sounds;
+}
+
 // A pass more than this far behind its slot starts a new schedule instead of
 // hurrying to catch up (after a long wait, or a stall of the machine).
 constexpr int64_t kPassesBehindToResync = 3;
-constexpr int64_t kPollMs = 1;
+// A busy poll waits for a flag that only a key or the end of a sound can
+// set: it sleeps until a message, or while the speaker sounds until its
+// next samples are made (at most this long, with no device), and else looks
+// again this often, so that a sound that plays inaudibly cannot hold it.
+constexpr int64_t kQuietPollMs = 250;
+constexpr int64_t kSoundingPollMs = 5;
 constexpr uint32_t kVirtualReturn = VK_RETURN;
 constexpr uint32_t kVirtualF4 = VK_F4;
 
@@ -42,10 +72,14 @@ public:
             timePeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         }
         presenter_.setRefreshPeriod(clock_.frequency() / 60);
+        soundEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     }
 
     ~WindowsHost() override {
         audio_.stop();
+        samplesMade.store(nullptr);
+        gameRenderer.store(nullptr);
+        if (soundEvent_ != nullptr) CloseHandle(soundEvent_);
         closeVideo();
         if (timer_ != nullptr) CloseHandle(timer_);
         if (timePeriodSet_) timeEndPeriod(1);
@@ -56,6 +90,8 @@ public:
         if (frame_.open(&WindowsHost::procedure, this, options_.fullscreen, options_.scale) ==
             nullptr)
             return false;
+        const std::string note = frame_.takeNote();
+        if (!note.empty()) std::fprintf(stderr, "vork: %s\n", note.c_str());
         readRefreshRate();
         presenter_.invalidate();
         return true;
@@ -91,12 +127,26 @@ public:
         serve(passSlot(passCount_), false);
     }
 
-    void poll() override { serve(clock_.now() + clock_.fromMilliseconds(kPollMs), true); }
+    // The first turn of a poll loop looks again soon too: a sound started
+    // just before it may not have had a sample made yet.
+    void poll() override {
+        if (soundEvent_ != nullptr) ResetEvent(soundEvent_);
+        const bool soundMayEnd = !polling_ || speakerSounded.exchange(false);
+        polling_ = true;
+        serve(clock_.now() + clock_.fromMilliseconds(soundMayEnd && !audioPlays_ ? kSoundingPollMs
+                                                                                 : kQuietPollMs),
+              true, soundMayEnd);
+    }
 
     JoystickReading joystick() override { return controllers_.read(GetTickCount64()); }
 
     bool startAudio(AudioRenderer renderer) override {
-        return audio_.start(renderer, clock_.now(), clock_);
+        // A second start changes nothing.
+        if (renderer == nullptr || gameRenderer.load() != nullptr) return audioPlays_;
+        gameRenderer.store(renderer);
+        samplesMade.store(soundEvent_);
+        audioPlays_ = audio_.start(&renderNotingSound, clock_.now(), clock_);
+        return audioPlays_;
     }
 
 private:
@@ -108,10 +158,12 @@ private:
     }
 
     // Handles messages, delivers key bytes, feeds a silent speaker and
-    // presents until `deadline` (or, for a poll, until a message came),
-    // sleeping in between.
-    void serve(int64_t deadline, bool returnOnMessage) {
+    // presents until `deadline` (or, for a poll, until a message came, or
+    // the device's samples were made while a sound may end), sleeping in
+    // between.
+    void serve(int64_t deadline, bool returnOnMessage, bool returnOnSamples = false) {
         presenter_.noteGameRan();
+        if (!returnOnMessage) polling_ = false;
         for (;;) {
             const bool handled = handleMessages();
             int64_t now = clock_.now();
@@ -119,14 +171,20 @@ private:
             presenter_.presentIfDue(frame_.handle(), now);
             now = clock_.now();
             if (now >= deadline || (returnOnMessage && handled)) return;
-            sleepUntil(std::min(deadline, presenter_.nextCheck()), now);
+            const int64_t wake = std::min(deadline, presenter_.nextCheck());
+            if (modal_.running()) {
+                // Dragged or sized: the window's loop has the messages.
+                modal_.giveTurn(clock_.millisecondsUntil(wake, now));
+                continue;
+            }
+            if (sleepUntil(wake, now, returnOnSamples)) return;
         }
     }
 
     // Sleeps until `wake`, a message or a console event, whichever comes
-    // first.
-    void sleepUntil(int64_t wake, int64_t now) {
-        if (wake <= now) return;
+    // first, or with `onSamples` until the device made samples: true then.
+    bool sleepUntil(int64_t wake, int64_t now, bool onSamples) {
+        if (wake <= now) return false;
         LARGE_INTEGER due;
         // Relative, in 100 ns units.
         const auto hundredNs = static_cast<int64_t>(std::min<__int128>(
@@ -134,16 +192,25 @@ private:
         due.QuadPart = -std::max<int64_t>(1, hundredNs);
         // Ctrl+C and its kind set this event.
         const HANDLE quitEvent = static_cast<HANDLE>(QuitSignals::wakeEvent());
-        const HANDLE handles[] = {timer_, quitEvent};
-        const DWORD count = quitEvent != nullptr ? 2 : 1;
+        // The timer first, so that it can be left out.
+        HANDLE handles[3] = {timer_};
+        DWORD count = 1;
+        if (quitEvent != nullptr) handles[count++] = quitEvent;
+        const bool samples = onSamples && audioPlays_ && soundEvent_ != nullptr;
+        if (samples) handles[count++] = soundEvent_;
+        DWORD woke = WAIT_TIMEOUT;
         if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
-            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            woke = MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT,
+                                               MWMO_INPUTAVAILABLE);
             CancelWaitableTimer(timer_);
         } else {
-            MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
-                                        std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)),
-                                        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            woke =
+                MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
+                                            std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)),
+                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE) +
+                1;
         }
+        return samples && woke == WAIT_OBJECT_0 + count - 1;
     }
 
     // Handles every message waiting; true if there was any. A quit is thrown
@@ -151,7 +218,8 @@ private:
     bool handleMessages() {
         bool handled = false;
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // While the window's own loop runs, the messages are its.
+        while (!modal_.running() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             handled = true;
             if (msg.message == WM_QUIT) {
                 quit_ = true;
@@ -198,6 +266,15 @@ private:
                 // Alt alone or F10 would open the window menu from the
                 // keyboard and hold the game in its loop.
                 if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+                return modal_.runDefault(window, message, wParam, lParam);
+            case WM_NCLBUTTONDOWN:
+            case WM_NCRBUTTONUP:
+            case WM_CONTEXTMENU:
+                // Dragging, sizing, the frame's buttons and the window menu
+                // hold the thread in a loop of Windows' own until they end.
+                return modal_.runDefault(window, message, wParam, lParam);
+            case WM_TIMER:
+                if (modal_.takeTimer(window, wParam)) return 0;
                 break;
             case WM_KILLFOCUS:
                 releaseHeldKeys();
@@ -292,6 +369,7 @@ private:
     windows::Presenter presenter_;
     windows::WaveOut audio_;
     windows::Controllers controllers_;
+    windows::ModalLoop modal_;
     KeyByteHandler keyHandler_ = nullptr;
     std::array<bool, 256> held_{};
     std::array<bool, 256> swallowed_{};
@@ -299,6 +377,9 @@ private:
 
     HANDLE timer_ = nullptr;
     bool timePeriodSet_ = false;
+    HANDLE soundEvent_ = nullptr;  // set as the device's samples are made while the speaker sounds
+    bool audioPlays_ = false;
+    bool polling_ = false;  // the last call was a poll: the loop goes on
 
     bool passesStarted_ = false;
     int64_t passBase_ = 0;
