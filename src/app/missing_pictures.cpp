@@ -52,17 +52,20 @@ std::vector<MissingPicture> missingPictures() {
 std::string missingPicturesText(const std::vector<MissingPicture>& missing) {
     if (missing.empty()) return std::string();
     std::string text = "These pictures of the game are missing:\n";
-    // One line for each folder, its pictures in the order the game shows them.
+    // One line for each folder (the splash's is usually the others' too),
+    // its pictures in the order the game opens them.
+    std::vector<std::string> folders;
+    for (const MissingPicture& picture : missing) folders.push_back(shownFolder(picture.folder));
     std::vector<bool> said(missing.size(), false);
     for (size_t i = 0; i < missing.size(); ++i) {
         if (said[i]) continue;
         std::string names;
         for (size_t j = i; j < missing.size(); ++j) {
-            if (said[j] || missing[j].folder != missing[i].folder) continue;
+            if (said[j] || folders[j] != folders[i]) continue;
             said[j] = true;
             names += (names.empty() ? "" : ", ") + missing[j].name;
         }
-        text += "\n" + names + ", looked for in " + shownFolder(missing[i].folder);
+        text += "\n" + names + ", looked for in " + folders[i];
     }
     text +=
         "\n\nThe game plays on without them, black where they would show. Unpack the whole "

@@ -16,15 +16,6 @@ namespace vork {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    if (size <= 1) return std::wstring();
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
-
 std::string utf8(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return std::string();
@@ -67,14 +58,10 @@ std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
     WindowsOptions windows;
     windows.fullscreen = options.fullscreen;
     windows.scale = options.scale;
-    std::unique_ptr<Host> host = makeWindowsHost(windows);
     // A player who started the game from inside the zip, or moved vork.exe
     // away from its pictures, would otherwise see only black.
-    const std::string missing = missingPicturesText(missingPictures());
-    if (!missing.empty())
-        MessageBoxW(nullptr, wide(missing).c_str(), L"VORK",
-                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
-    return host;
+    windows.notice = missingPicturesText(missingPictures());
+    return makeWindowsHost(windows);
 }
 
 }  // namespace vork

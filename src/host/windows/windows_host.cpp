@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file_paths.h"
 #include "host/host.h"
 #include "host/key_names.h"
 #include "host/quit_signals.h"
@@ -94,6 +95,12 @@ public:
         if (!note.empty()) std::fprintf(stderr, "vork: %s\n", note.c_str());
         readRefreshRate();
         presenter_.invalidate();
+        if (!options_.notice.empty()) {
+            // Over the window, before the game goes on.
+            MessageBoxW(frame_.handle(), pathFromUtf8(options_.notice).c_str(), L"VORK",
+                        MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+            options_.notice.clear();
+        }
         return true;
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/host.h"
 
@@ -12,6 +13,8 @@ namespace vork {
 struct WindowsOptions {
     bool fullscreen = false;
     int scale = 3;
+    // Shown in a message box once the window has opened (UTF-8).
+    std::string notice;
 };
 
 std::unique_ptr<Host> makeWindowsHost(const WindowsOptions& options);
