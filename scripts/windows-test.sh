@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Windows program under Wine: cross-builds vork.exe and the unit tests
-# (windows/build), runs the unit tests, runs the headless cases with both the
-# Linux program and vork.exe and compares what they give, then the sound
-# through waveOut and the real window under Xvfb. Prints the wall time of
-# each part.
+# The Windows program under Wine: cross-builds vork.exe, vork.com and the
+# unit tests (windows/build), looks at the zip, runs the unit tests, runs the
+# headless cases with both the Linux program and vork.exe and compares what
+# they give, vork.com at cmd's prompt, then the sound through waveOut and the
+# real window under Xvfb (its fit, the message box, the drag, the waits).
+# Prints the wall time of each part.
 #
 #   scripts/windows-test.sh        (the Linux program: VORK_LINUX_BUILD, default build-test)
 #
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh packages g++-mingw-w64-x86-64-posix wine64 googletest xvfb xdotool \
-  python3 libx11-6 libasound2
+  python3 libx11-6 libasound2 util-linux
 
 build=${VORK_WINDOWS_BUILD:-$root/build-windows}
 linux_build=$(realpath -m "${VORK_LINUX_BUILD:-$root/build-test}")
@@ -45,6 +46,10 @@ cmake --build "$linux_build" --target vork vork_assets vork_ico -j"$jobs"
 part "the cross build"
 VORK_NATIVE_BUILD=$linux_build VORK_WINDOWS_TESTS=ON windows/build "$build"
 
+part "the zip"
+version=$(sed -n 's/^project(vork VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tests/windows/zip_test.py "$build/vork-$version-windows-x64.zip" "$version" "$linux_build/vork"
+
 export WINE=${WINE:-/usr/lib/wine/wine64}
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
@@ -67,12 +72,19 @@ part "unit tests under Wine"
 part "headless runs: Linux and Windows side by side"
 tests/windows/compare_headless.sh "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/compare"
+
+part "vork.com at the command prompt"
+tests/windows/console_test.py "$linux_build/vork" "$build/cross/vork" "$build/console"
 "$wineserver" -k
 "$wineserver" -w
 
 part "the window under Xvfb and Wine"
 tests/windows/window_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/window"
+
+part "the window's fit, the missing pictures, the drag and the waits"
+tests/windows/window_cases_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
+  "$build/cross/vork" "$build/window-cases" "$build/cross/tests/windows/vork_window_text.exe"
 
 part "the sound through waveOut, captured by ALSA's file device"
 tests/windows/sound_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \

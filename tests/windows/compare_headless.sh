@@ -32,6 +32,8 @@ cases=(
   "bad_script|--headless --script bad_script.txt --snap-dir snaps --audio-out sound.wav"
   "missing_script|--headless --script no_such_script.txt"
   "bad_snap_dir|--headless --snap-dir no_such_folder"
+  "locked_snap_dir|--headless --script startup_menu.txt --snap-dir locked"
+  "bad_audio_out|--headless --script round.txt --audio-out no_such_folder/sound.wav"
   "unknown_option|--headless --frobnicate"
   "bad_scale|--scale 0"
   "missing_value|--headless --snap-dir --max-ticks 10"
@@ -40,23 +42,55 @@ cases=(
   "version|--version"
 )
 
+# A folder nobody may write into: its permissions say so, and a program run
+# by root is made to heed them (without the right to override them, which
+# Wine's server must not have either: the case that uses it runs last, with
+# a server of its own).
+locked_case=locked_snap_dir
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  as_player=(setpriv --bounding-set -dac_override,-dac_read_search --)
+fi
+
+chmod -R u+w "$work/linux" "$work/windows" 2>/dev/null
 rm -rf "$work/linux" "$work/windows"
 mkdir -p "$work"
+# The locked folder's case last.
+for i in "${!cases[@]}"; do
+  if [ "${cases[i]%%|*}" = "$locked_case" ]; then
+    entry=${cases[i]}
+    unset 'cases[i]'
+    cases+=("$entry")
+  fi
+done
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
 passed=0
 failed=0
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   read -r -a args <<<"${entry#*|}"
+  prefix=()
+  if [ "$name" = "$locked_case" ]; then
+    prefix=("${as_player[@]}")
+    "$wineserver" -k 2>/dev/null
+    "$wineserver" -w 2>/dev/null
+  fi
   for side in linux windows; do
     dir=$work/$side/$name
-    mkdir -p "$dir/snaps"
+    mkdir -p "$dir/snaps" "$dir/locked"
+    chmod a-w "$dir/locked"
     cp "$here"/scripts/*.txt "$dir/"
     if [ "$side" = linux ]; then
-      (cd "$dir" && "$linux" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
+      (cd "$dir" && "${prefix[@]}" "$linux" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
     else
-      (cd "$dir" && "$wine" "$exe" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
+      (cd "$dir" && "${prefix[@]}" "$wine" "$exe" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
     fi
   done
+  if [ "$name" = "$locked_case" ]; then
+    "$wineserver" -k 2>/dev/null
+    "$wineserver" -w 2>/dev/null
+  fi
   a=$work/linux/$name
   b=$work/windows/$name
   problems=()

@@ -32,8 +32,8 @@ void printText(HWND window) {
     const int length = GetWindowTextW(window, text, 4096);
     if (length <= 0) return;
     char utf8[16384];
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, nullptr,
-                                          nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, nullptr, nullptr);
     std::fwrite(utf8, 1, static_cast<size_t>(bytes), stdout);
     std::fputc('\n', stdout);
 }
