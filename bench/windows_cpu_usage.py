@@ -1,29 +1,49 @@
 #!/usr/bin/env python3
 """CPU use of vork.exe in its window under Xvfb and Wine, as a percentage of
-one core: the title menu, then a round (started with Enter). Counts the
-game's own process and, apart, the Wine server of its prefix, which carries
-the window messages. Measured, not judged.
+one core, on each screen: the title menu, an information screen (HOW TO
+PLAY) and a round; once with no sound device and once with one that keeps
+real time (a PulseAudio server of its own with a null sink, which Wine's
+pulse driver plays to). Counts the game's own process, its game thread's
+wake-ups (voluntary switches) and, apart, the Wine server of its prefix,
+which carries the window messages and waits. Each stretch begins once its
+screen is up, as the screen's pixels show. Measured, not judged.
 
-    bench/windows_cpu_usage.py VORK_EXE DATA_DIR WORK_DIR [SECONDS]
+    bench/windows_cpu_usage.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR [SECONDS]
 """
 import os
+import shutil
 import subprocess
 import sys
 import time
 
-exe, data, work = sys.argv[1:4]
-seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 10.0
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
+from picture_match import headless_snaps, picture_box, shows  # noqa: E402
+from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
+
+linux, exe, data, work = sys.argv[1:5]
+seconds = float(sys.argv[5]) if len(sys.argv) > 5 else 10.0
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 prefix = os.path.join(work, "wineprefix")
 os.makedirs(work, exist_ok=True)
-env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix)
+base_env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix)
 hz = os.sysconf("SC_CLK_TCK")
+INFO_SCRIPT = ("125 snap menu\n125.5 down KP2\n125.7 up KP2\n127 snap second\n"
+               "128 down Enter\n128.5 up Enter\n135 snap info\n")
 
 
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / hz  # utime + stime
+
+
+def switches(pid):
+    with open(f"/proc/{pid}/task/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
 
 
 def wineserver():
@@ -41,37 +61,86 @@ def wineserver():
     return None
 
 
-def measure(pids):
+def measure(game_pid, server):
+    pids = [game_pid] + ([server] if server else [])
     before = [cpu_seconds(p) for p in pids]
-    start = time.time()
-    time.sleep(seconds)
-    took = time.time() - start
-    return [100 * (cpu_seconds(p) - b) / took for p, b in zip(pids, before)]
+    woke = switches(game_pid)
+    start = time.monotonic()
+    wait_for(lambda: time.monotonic() - start >= seconds, seconds + 60)
+    took = time.monotonic() - start
+    figures = [100 * (cpu_seconds(p) - b) / took for p, b in zip(pids, before)]
+    return figures, (switches(game_pid) - woke) / took
 
 
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-env["DISPLAY"] = ":" + xvfb.stdout.readline().decode().strip()
-game = subprocess.Popen([wine, exe, "--data", data], env=env, stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL)
-try:
-    time.sleep(12)  # the prefix, the splash and the title, to the menu
-    server = wineserver()
-    pids = [game.pid] + ([server] if server else [])
-    menu = measure(pids)
-    subprocess.run(["xdotool", "keydown", "Return"], env=env)
-    time.sleep(0.2)
-    subprocess.run(["xdotool", "keyup", "Return"], env=env)
-    time.sleep(4)  # past the level banner
-    round_ = measure(pids)
-    for name, figures in (("title menu", menu), ("a round", round_)):
-        server_part = f", Wine server {figures[1]:.1f} %" if len(figures) > 1 else ""
-        print(f"{name}, {seconds:.0f} s: vork.exe {figures[0]:.1f} % of one core{server_part}")
-finally:
-    subprocess.run(["xdotool", "key", "alt+F4"], env=env)
+def null_sink(env):
+    """A PulseAudio server with one null sink; its environment for clients."""
+    folder = os.path.join(work, "pulse")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder, mode=0o700)
+    socket = os.path.join(folder, "native")
+    script = os.path.join(folder, "server.pa")
+    with open(script, "w") as f:
+        f.write(f"load-module module-native-protocol-unix socket={socket} auth-anonymous=1\n"
+                "load-module module-null-sink sink_name=bench rate=44100 channels=1\n"
+                "set-default-sink bench\n")
+    client = dict(env, PULSE_SERVER="unix:" + socket, PULSE_RUNTIME_PATH=folder,
+                  XDG_RUNTIME_DIR=folder)
+    server = subprocess.Popen(["pulseaudio", "-n", "-F", script, "--daemonize=no",
+                               "--exit-idle-time=-1", "--use-pid-file=no"], env=client,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: server.poll() is not None or subprocess.run(
+        ["pactl", "info"], env=client, stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL).returncode == 0)
+    return server, client
+
+
+refs = headless_snaps(linux, data, work, INFO_SCRIPT, ["menu", "second", "info"])
+for device in ("no sound device", "PulseAudio null sink"):
+    end_wine_session(wine, base_env)
+    pulse = None
+    env = base_env
+    if device != "no sound device":
+        if shutil.which("pulseaudio") is None:
+            print(f"{device}: not measured (no pulseaudio)")
+            continue
+        pulse, env = null_sink(base_env)
+    screen = XvfbSession(env)
+    game = subprocess.Popen([wine, exe, "--data", data], env=screen.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        game.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        game.kill()
-    xvfb.terminate()
-    xvfb.wait()
+        window = wait_for(lambda: screen.find_window("VORK"))
+        box = wait_for(lambda: (lambda b: b if b and b[2:] == (960, 720) else None)(
+            picture_box(screen.screenshot())))
+        wait_for(lambda: shows(screen.screenshot(), box, refs["menu"]))
+        server = wineserver()
+        results = [("title menu", measure(game.pid, server))]
+        screen.xdotool("windowactivate", "--sync", window[0])
+
+        def pointer_at_second():
+            shot = screen.screenshot()
+            if shows(shot, box, refs["second"]):
+                return True
+            key = "KP_2" if shows(shot, box, refs["menu"]) else "KP_8"
+            screen.xdotool("keydown", key, "sleep", "0.006", "keyup", key)
+            return False
+        wait_for(pointer_at_second)
+        screen.hold_until("Return", lambda: shows(screen.screenshot(), box, refs["info"]))
+        results.append(("information screen", measure(game.pid, server)))
+        # Space leaves it, and the menu that comes back starts a round.
+        screen.hold_until("space", lambda: not shows(screen.screenshot(), box, refs["info"]))
+        results.append(("round", measure(game.pid, server)))
+        for name, (figures, woke) in results:
+            server_part = f", Wine server {figures[1]:.1f} %" if len(figures) > 1 else ""
+            print(f"{name}, {device}, {seconds:.0f} s: vork.exe {figures[0]:.1f} % of one core, "
+                  f"{woke:.0f} wake-ups/s{server_part}")
+    finally:
+        subprocess.run(["xdotool", "key", "alt+F4"], env=screen.env)
+        try:
+            game.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            game.kill()
+        screen.close()
+        end_wine_session(wine, env)
+        if pulse is not None:
+            pulse.terminate()
+            pulse.wait()

@@ -15,8 +15,9 @@ TEST(WindowFit, TheLargestScaleWhoseFramedWindowFitsTheWorkAreaAtTheDisplaysScal
         {3, 1920, 1040, 96, 3},   // 960 x 720 and its frame fit
         {3, 1920, 1040, 144, 2},  // 1440 x 1080 does not: 960 x 720
         {5, 1280, 1024, 96, 3},   // 1600 x 1200 nor 1280 x 960 with a frame
-        {5, 1920, 1080, 96, 4},  {3, 1920, 1040, 192, 1},  // 1280 x 960 with a frame is too tall
-        {2, 200, 200, 96, 1},                              // never below 1
+        {5, 1920, 1080, 96, 4},   // 1280 x 960 with its frame fits
+        {3, 1280, 1000, 192, 1},  // 1280 x 960 with a frame is too wide
+        {2, 200, 200, 96, 1},     // never below 1
         {0, 1920, 1080, 96, 1},
     };
     for (const auto& c : cases) {
