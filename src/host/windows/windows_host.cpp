@@ -233,15 +233,10 @@ private:
         const EnterKey enter = virtualKey != kVirtualReturn ? EnterKey::None
                                : key.extended               ? EnterKey::Keypad
                                                             : EnterKey::Main;
-        switch (altEnter_.judge(enter, down, down && windows::isRepeat(lParam), alt)) {
-            case AltEnterVerdict::Toggle:
-                frame_.toggleFullscreen();
-                return;
-            case AltEnterVerdict::Drop:
-                return;
-            case AltEnterVerdict::Game:
-                break;
-        }
+        const AltEnterVerdict verdict =
+            altEnter_.judge(enter, down, down && windows::isRepeat(lParam), alt);
+        if (verdict == AltEnterVerdict::Toggle) frame_.toggleFullscreen();
+        if (verdict != AltEnterVerdict::Game) return;
         held_.note(key, down);
         send(key, down);
     }
