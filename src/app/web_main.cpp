@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/replay_setup.h"
+#include "host/exit_codes.h"
 #include "host/host.h"
 #include "host/replay/recording_host.h"
 #include "host/replay/replaying_host.h"
@@ -49,10 +50,10 @@ int playRecording(const char* path) {
     std::unique_ptr<Host> backEnd = makeWebHost();
     ReplaySinks sinks;
     sinks.playSound = true;
-    std::unique_ptr<Host> replaying =
+    std::unique_ptr<ReplayingHost> replaying =
         makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
     int exitCode = runGame(*replaying, setup);
-    if (exitCode == 0 && !replayFinishedCleanly(*replaying)) exitCode = kReplayOutOfStepExit;
+    if (exitCode == 0 && !replaying->finishedCleanly()) exitCode = kReplayOutOfStepExit;
     replaying.reset();
     backEnd.reset();
     return exitCode;
@@ -79,12 +80,12 @@ int main(int argc, char** argv) {
     // downloaded and played again (vork --replay) at any moment.
     setUpGame(setup);
     std::string error;
-    std::unique_ptr<Host> recording =
+    std::unique_ptr<RecordingHost> recording =
         makeRecordingHost(*backEnd, kRecordingPath,
                           makeReplayHeader(VORK_VERSION, setup.commandWord, "browser", 0), error);
     if (!recording) emscripten_log(EM_LOG_WARN, "vork: %s", error.c_str());
     const int exitCode = runGame(recording ? *recording : *backEnd, setup);
-    if (recording) finishRecording(*recording);
+    if (recording) recording->finish();
     recording.reset();
     backEnd.reset();
     webGameEnded(exitCode);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/alt_enter.h"
-#include "host/key_names.h"
+#include "host/scan_codes.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"

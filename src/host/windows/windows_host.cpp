@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/key_names.h"
 #include "host/quit_signals.h"
+#include "host/scan_codes.h"
 #include "host/windows/controllers.h"
 #include "host/windows/key_messages.h"
 #include "host/windows/presenter.h"
