@@ -1,9 +1,6 @@
 #include "app/desktop_options.h"
 
-#include <cstdio>
-
 #include "app/platform.h"
-#include "host/exit_codes.h"
 #include "host/file_paths.h"
 
 namespace vork {
@@ -13,22 +10,7 @@ std::optional<int> readOptions(const std::vector<std::string>& words, const char
     std::vector<const char*> args;
     for (const std::string& word : words) args.push_back(word.c_str());
     args.push_back(nullptr);
-
-    std::string error;
-    switch (parseCommandLine(static_cast<int>(words.size()), args.data(), options, error)) {
-        case CommandLineResult::Help:
-            std::fputs(usageText(), stdout);
-            return 0;
-        case CommandLineResult::Version:
-            std::printf("vork %s\n", version);
-            return 0;
-        case CommandLineResult::Error:
-            std::fprintf(stderr, "vork: %s\n%s", error.c_str(), usageText());
-            return kCannotStartExit;
-        case CommandLineResult::Run:
-            break;
-    }
-    return std::nullopt;
+    return answerCommandLine(static_cast<int>(words.size()), args.data(), version, options);
 }
 
 GameSetup gameSetupFrom(const PortOptions& options, const char* programName) {

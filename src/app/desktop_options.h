@@ -12,8 +12,7 @@
 namespace vork {
 
 // Reads `words` (the program's name first) into `options`. Returns the exit
-// code when the program ends here: 0 after printing the usage or the
-// version, kCannotStartExit after saying what is wrong.
+// code when the program ends here (answerCommandLine).
 std::optional<int> readOptions(const std::vector<std::string>& words, const char* version,
                                PortOptions& options);
 
