@@ -1,7 +1,8 @@
-// A GUI program on Windows has no console of its own: started by
+// vork.exe, a GUI program, has no console of its own: started by
 // double-click it shows none, but started from a console it writes there,
 // and started by another program (a test) it writes to the pipes or files it
-// was given.
+// was given. vork.com, the same program for the command prompt, has its
+// console's streams from the start.
 // windows.h first: the other Windows headers build on it.
 // clang-format off
 #include <windows.h>
