@@ -42,14 +42,17 @@ cases=(
   "version|--version"
 )
 
-# A folder nobody may write into: its permissions say so, and a program run
-# by root is made to heed them (without the right to override them, which
-# Wine's server must not have either: the case that uses it runs last, with
-# a server of its own).
+# A folder the player may not write into, though nothing marks it read-only
+# (Windows' own check of a folder, _waccess, passes it): another user's, as
+# root (made to heed permissions by losing the right to override them,
+# which Wine's server must not have either: the case that uses it runs
+# last, with a server of its own); one without write permission otherwise.
 locked_case=locked_snap_dir
 as_player=()
+lock_folder() { chmod a-w "$1"; }
 if [ "$(id -u)" = 0 ]; then
   as_player=(setpriv --bounding-set -dac_override,-dac_read_search --)
+  lock_folder() { chown 65534:65534 "$1" && chmod 755 "$1"; }
 fi
 
 chmod -R u+w "$work/linux" "$work/windows" 2>/dev/null
@@ -79,7 +82,7 @@ for entry in "${cases[@]}"; do
   for side in linux windows; do
     dir=$work/$side/$name
     mkdir -p "$dir/snaps" "$dir/locked"
-    chmod a-w "$dir/locked"
+    lock_folder "$dir/locked"
     cp "$here"/scripts/*.txt "$dir/"
     if [ "$side" = linux ]; then
       (cd "$dir" && "${prefix[@]}" "$linux" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
