@@ -6,9 +6,9 @@
 - started without its pictures beside it, a message box names the missing
   pictures and where they were looked for, and the game plays on once it
   is closed;
+- an information screen waits for Space without waking often;
 - dragged by Windows' own frame (Wine draws it: Decorated=N), the game keeps
-  running and its picture keeps being painted while the button is held;
-- an information screen waits for Space without waking often.
+  running and its picture keeps being painted while the button is held.
 
     window_cases_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR WINDOW_TEXT_EXE
 
@@ -199,48 +199,18 @@ try:
         check(code == 0 and out.startswith("This session's highest score was: 0\n"),
               f"{name}: and ends as ever: exit code {code}, the session report")
 
-    # -- dragged by Windows' own frame --------------------------------------
+    # -- an information screen's wake-ups, then a drag by Windows' own frame
     registry(X11, "Decorated", "REG_SZ", "N")
     registry(DESKTOP, "DragFullWindows", "REG_SZ", "1")
-    game = Game("drag", [])
+    game = Game("framed", [])
     try:
         window = game.find_window()
         x, y, w, h = geometry(window[0])
-        inside = (x + (w - 960) // 2, y + h - 720 - (w - 960) // 2, 960, 720)
-        check(wait_for(lambda: shows(screen.screenshot(), picture_box(screen.screenshot()) and
-                                     inside, refs["menu"]) or True), "the framed window opens")
-        screen.xdotool("windowactivate", "--sync", window[0])
-        # Enter held until the menu has gone: a round runs, its frames change
-        # the picture every tick.
-        started = screen.hold_until("Return", lambda: not shows(screen.screenshot(), inside,
-                                                                refs["menu"]))
-        check(started, "Enter starts a round")
-        grab = (x + w // 2, y + 8)  # the title bar
-        screen.xdotool("mousemove", str(grab[0]), str(grab[1]))
-        screen.xdotool("mousedown", "1")
-        try:
-            for step in range(1, 11):
-                screen.xdotool("mousemove", str(grab[0] + 4 * step), str(grab[1] + 3 * step))
-            moved = wait_for(lambda: geometry(window[0])[:2] == (x + 40, y + 30))
-            check(moved, f"the window follows the mouse while the button is held "
-                  f"({geometry(window[0])[:2]}, from {(x, y)})")
-            first = screen.screenshot()
-            changed = wait_for(lambda: screen.screenshot()[2] != first[2])
-            check(changed, "while it is held the round goes on and the window is painted")
-        finally:
-            screen.xdotool("mouseup", "1")
-    finally:
-        game.close()
-        unregister(X11, "Decorated")
-
-    # -- an information screen's wake-ups -----------------------------------
-    game = Game("info", [])
-    try:
-        window = game.find_window()
-        box = wait_for(lambda: (lambda b: b if b and b[2:] == (960, 720) else None)(
-            picture_box(screen.screenshot())))
-        box = box or (0, 0, 960, 720)
-        check(wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])), "the menu shows")
+        # The client area: the frame's sides are alike, its top the caption.
+        side = (w - 960) // 2
+        box = (x + side, y + h - side - 720, 960, 720)
+        check(wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])),
+              f"the framed window shows the menu ({w} x {h} with its frame)")
         screen.xdotool("windowactivate", "--sync", window[0])
 
         def pointer_at_second():
@@ -263,8 +233,28 @@ try:
         check(shows(screen.screenshot(), box, refs["info"]) and rate < MOST_WAKE_UPS_A_SECOND,
               f"waiting for Space, the game wakes {rate:.0f} times a second "
               f"(fewer than {MOST_WAKE_UPS_A_SECOND})")
+        # Space leaves it, and the menu that comes back starts a round: its
+        # frames change the picture every tick.
+        started = screen.hold_until("space", lambda: not shows(screen.screenshot(), box,
+                                                               refs["info"]))
+        check(started, "Space starts a round")
+        grab = (x + w // 2, y + 8)  # the title bar
+        screen.xdotool("mousemove", str(grab[0]), str(grab[1]))
+        screen.xdotool("mousedown", "1")
+        try:
+            for step in range(1, 11):
+                screen.xdotool("mousemove", str(grab[0] + 4 * step), str(grab[1] + 3 * step))
+            moved = wait_for(lambda: geometry(window[0])[:2] == (x + 40, y + 30))
+            check(moved, f"the window follows the mouse while the button is held "
+                  f"({geometry(window[0])[:2]}, from {(x, y)})")
+            first = screen.screenshot()
+            changed = wait_for(lambda: screen.screenshot()[2] != first[2])
+            check(changed, "while it is held the round goes on and the window is painted")
+        finally:
+            screen.xdotool("mouseup", "1")
     finally:
         game.close()
+        unregister(X11, "Decorated")
 finally:
     registry(DESKTOP, "LogPixels", "REG_DWORD", "96")
     screen.close()
