@@ -236,13 +236,15 @@ public:
         return playing;
     }
 
+    void wakeAudio() override { audio_.wake(); }
+
 private:
     // The moment pass slot n of the current schedule ends.
     WallClock::time_point passSlot(int64_t n) const {
         return passBase_ + Nanoseconds(n * kNanosecondsPerSecond / kPassesPerSecond);
     }
 
-    // Pumps events, delivers key bytes, feeds a silent speaker and presents
+    // Pumps events, delivers key bytes, keeps a silent speaker's time and presents
     // until `deadline` (or, for a poll, until events have been handled),
     // sleeping in between.
     void serve(WallClock::time_point deadline, bool returnOnEvent) {
@@ -256,7 +258,7 @@ private:
             if (look) lastLook_ = WallClock::now();
             const bool handled = look && handleEvents();
             WallClock::time_point now = WallClock::now();
-            audio_.catchUp(now);
+            audio_.serve(now);
             presenter_.presentIfDue(now);
             now = WallClock::now();
             quiet_ = !look;

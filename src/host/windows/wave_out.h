@@ -15,9 +15,9 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 #include "host/host.h"
+#include "host/speaker_catch_up.h"
 #include "host/windows/tick_clock.h"
 
 namespace vork::windows {
@@ -55,10 +55,7 @@ private:
     std::array<std::array<int16_t, kWaveBufferSamples>, kWaveBuffers> buffers_{};
 
     bool silent_ = false;  // the game thread renders
-    const TickClock* clock_ = nullptr;
-    int64_t silentStart_ = 0;
-    uint64_t silentDone_ = 0;
-    std::vector<int16_t> scratch_;
+    SpeakerCatchUp catchUp_;
 };
 
 }  // namespace vork::windows

@@ -1,0 +1,40 @@
+#include "host/speaker_catch_up.h"
+
+#include <algorithm>
+
+namespace vork {
+
+namespace {
+constexpr int kChunk = 512;
+}  // namespace
+
+uint64_t samplesDue(int64_t elapsed, int64_t countsPerSecond) {
+    if (elapsed <= 0 || countsPerSecond <= 0) return 0;
+    // Whole seconds and the rest apart: exact, and no product overflows for
+    // a clock of up to a few GHz.
+    const auto whole = static_cast<uint64_t>(elapsed / countsPerSecond);
+    const auto rest = static_cast<uint64_t>(elapsed % countsPerSecond);
+    return whole * kAudioRate + rest * kAudioRate / static_cast<uint64_t>(countsPerSecond);
+}
+
+void SpeakerCatchUp::begin(int64_t now, int64_t countsPerSecond) {
+    start_ = now;
+    countsPerSecond_ = countsPerSecond;
+    done_ = 0;
+    scratch_.assign(kChunk, 0);
+}
+
+bool SpeakerCatchUp::renderDue(AudioRenderer renderer, int64_t now) {
+    const uint64_t due = samplesDue(now - start_, countsPerSecond_);
+    bool sounded = false;
+    while (done_ < due) {
+        const int count = static_cast<int>(std::min<uint64_t>(due - done_, kChunk));
+        renderer(scratch_.data(), count);
+        done_ += static_cast<uint64_t>(count);
+        sounded = sounded || std::any_of(scratch_.begin(), scratch_.begin() + count,
+                                         [](int16_t s) { return s != 0; });
+    }
+    return sounded;
+}
+
+}  // namespace vork
