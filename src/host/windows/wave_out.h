@@ -22,9 +22,12 @@
 
 namespace vork::windows {
 
-// Four buffers of 192 samples: about 17 ms queued, so a sound starts well
-// inside 25 ms of its request.
-constexpr int kWaveBuffers = 4;
+// Eight buffers of 192 samples: about 35 ms queued. Wine's waveOut, on top
+// of its shared-mode mixer, runs dry with less than about 26 ms queued (a
+// gap of silence in every Shot with four buffers, 17 ms); eight keep a
+// margin on a loaded machine and still start a sound within two of the
+// Linux build's delays.
+constexpr int kWaveBuffers = 8;
 constexpr int kWaveBufferSamples = 192;
 
 class WaveOut {
