@@ -22,11 +22,10 @@
 
 namespace vork::windows {
 
-// Eight buffers of 192 samples: about 35 ms queued. Wine's waveOut, on top
-// of its shared-mode mixer, runs dry with less than about 26 ms queued (a
-// gap of silence in every Shot with four buffers, 17 ms); eight keep a
-// margin on a loaded machine and still start a sound within two of the
-// Linux build's delays.
+// Eight buffers of 192 samples: about 35 ms queued. Through Wine's waveOut
+// a device that keeps real time ran dry with four (17 ms: gaps of silence in
+// every Shot) and with five; six did not. Eight keep a margin on a loaded
+// machine, at the cost of 17 ms more before a sound's first sample.
 constexpr int kWaveBuffers = 8;
 constexpr int kWaveBufferSamples = 192;
 
