@@ -24,15 +24,20 @@ void SpeakerCatchUp::begin(int64_t now, int64_t countsPerSecond) {
     scratch_.assign(kChunk, 0);
 }
 
-bool SpeakerCatchUp::renderDue(AudioRenderer renderer, int64_t now) {
+bool SpeakerCatchUp::renderDue(AudioRenderer renderer, int64_t now, std::vector<int16_t>* sound) {
     const uint64_t due = samplesDue(now - start_, countsPerSecond_);
     bool sounded = false;
     while (done_ < due) {
         const int count = static_cast<int>(std::min<uint64_t>(due - done_, kChunk));
         renderer(scratch_.data(), count);
         done_ += static_cast<uint64_t>(count);
-        sounded = sounded || std::any_of(scratch_.begin(), scratch_.begin() + count,
-                                         [](int16_t s) { return s != 0; });
+        const auto end = scratch_.begin() + count;
+        const auto first =
+            sounded ? scratch_.begin()
+                    : std::find_if(scratch_.begin(), end, [](int16_t s) { return s != 0; });
+        if (first == end) continue;
+        sounded = true;
+        if (sound != nullptr) sound->insert(sound->end(), first, end);
     }
     return sounded;
 }

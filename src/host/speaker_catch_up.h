@@ -21,8 +21,9 @@ public:
     // The stream starts at `now` on a clock of `countsPerSecond`.
     void begin(int64_t now, int64_t countsPerSecond);
     // Renders every sample due by `now` not rendered yet, a chunk at a time.
-    // True if any of them was not silence.
-    bool renderDue(AudioRenderer renderer, int64_t now);
+    // True if any of them was not silence; then, given `sound`, the samples
+    // from the first that was not are added to it instead of thrown away.
+    bool renderDue(AudioRenderer renderer, int64_t now, std::vector<int16_t>* sound = nullptr);
 
 private:
     int64_t start_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,21 @@ Samples shotAsRendered() {
         renderTones(heard.data() + heard.size() - 64, 64);
     }
     return sound(heard);
+}
+
+// A sound that starts with no wake, as a replay's queued sound may: once
+// asked for, samples 1, 2, 3 ... kRunLength, then silence.
+constexpr int kRunLength = 20000;
+std::atomic<bool> runAsked{false};
+std::atomic<int> runMade{0};
+
+void countedRun(int16_t* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int made = runMade.load();
+        const bool sounds = runAsked.load() && made < kRunLength;
+        samples[i] = sounds ? static_cast<int16_t>(made + 1) : int16_t{0};
+        if (sounds) runMade.store(made + 1);
+    }
 }
 
 class AudioRest : public SdlHostTest {
@@ -133,6 +149,30 @@ TEST_F(AudioRest, TheAudioThreadSleepsInSilenceAndASoundAfterItPlaysWhole) {
     ASSERT_GT(expected.size(), 10000u);
     EXPECT_EQ(heard.size(), expected.size());
     EXPECT_TRUE(heard == expected) << "the Shot's samples differ from the tone player's";
+}
+
+TEST_F(AudioRest, ASoundThatComesWithoutAWakeStillPlaysWhole) {
+    runAsked = false;
+    runMade = 0;
+    Host& h = makeHost();
+    ASSERT_TRUE(h.startAudio(&countedRun));
+    const std::vector<pid_t> threads = threadsNamed("SDLAudio");
+    ASSERT_EQ(threads.size(), 1u);
+    ASSERT_TRUE(untilItRests(h, threads[0]));
+
+    runAsked = true;  // the game thread renders it first, in the host's waits
+    for (int tick = 0; runMade.load() < kRunLength && tick < 1000; ++tick)
+        h.waitForTick(h.ticks() + 1);
+    ASSERT_EQ(runMade.load(), kRunLength);
+    EXPECT_TRUE(untilItRests(h, threads[0]));
+    host_.reset();
+
+    Samples expected(kRunLength);
+    for (int i = 0; i < kRunLength; ++i)
+        expected[static_cast<size_t>(i)] = static_cast<int16_t>(i + 1);
+    const Samples heard = sound(played());
+    EXPECT_EQ(heard.size(), expected.size());
+    EXPECT_TRUE(heard == expected) << "samples were lost or repeated";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/sdl/audio_out.h"
 
+#include <algorithm>
+
 namespace vork::sdl {
 
 namespace {
@@ -31,7 +33,12 @@ void SDLCALL AudioOut::fill(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioOut*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int count = len / static_cast<int>(sizeof(int16_t));
-    self->renderer_(samples, count);
+    // Written by the game thread only while it holds the device's lock.
+    std::vector<int16_t>& pending = self->pending_;
+    const int held = static_cast<int>(std::min<size_t>(pending.size(), static_cast<size_t>(count)));
+    std::copy(pending.begin(), pending.begin() + held, samples);
+    pending.erase(pending.begin(), pending.begin() + held);
+    if (held < count) self->renderer_(samples + held, count - held);
     if (allSilent(samples, count)) {
         self->quiet_.fetch_add(count, std::memory_order_relaxed);
     } else {
@@ -81,15 +88,17 @@ void AudioOut::stop() {
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioInit_ = false;
     renderer_ = nullptr;
+    pending_.clear();
     sounded_.store(false, std::memory_order_relaxed);
 }
 
 void AudioOut::serve(WallClock::time_point now) {
     if (renderer_ == nullptr) return;
     if (device_ == 0 || resting_) {
-        if (catchUp_.renderDue(renderer_, nanoseconds(now))) {
+        if (catchUp_.renderDue(renderer_, nanoseconds(now), resting_ ? &pending_ : nullptr)) {
             sounded_.store(true, std::memory_order_relaxed);
-            // A sound that came without a wake: the device plays the rest.
+            // A sound that came without a wake (a replay's queued sound): the
+            // device plays it from its first sample on.
             wake();
         }
         return;

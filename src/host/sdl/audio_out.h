@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "host/host.h"
 #include "host/sdl/tick_clock.h"
@@ -62,6 +63,9 @@ private:
     // The game thread holds the device's lock, so its thread sleeps.
     bool resting_ = false;
     SpeakerCatchUp catchUp_;  // without a device, or while it rests
+    // A sound the game thread met while the device rested, without a wake:
+    // the device plays it first, so that none of it is lost.
+    std::vector<int16_t> pending_;
     std::atomic<bool> sounded_{false};
     // Samples of silence the device has played since its last sound or wake.
     std::atomic<int64_t> quiet_{0};
