@@ -125,7 +125,7 @@ TEST_F(AudioRest, TheAudioThreadSleepsInSilenceAndASoundAfterItPlaysWhole) {
     Host& h = makeHost();
     setHost(&h);
     ASSERT_TRUE(h.startAudio(&renderTones));
-    const std::vector<pid_t> threads = threadsNamed("SDLAudio");
+    const std::vector<pid_t> threads = waitForThreadsNamed("SDLAudio");
     ASSERT_EQ(threads.size(), 1u);
     const pid_t audio = threads[0];
 
@@ -156,7 +156,7 @@ TEST_F(AudioRest, ASoundThatComesWithoutAWakeStillPlaysWhole) {
     runMade = 0;
     Host& h = makeHost();
     ASSERT_TRUE(h.startAudio(&countedRun));
-    const std::vector<pid_t> threads = threadsNamed("SDLAudio");
+    const std::vector<pid_t> threads = waitForThreadsNamed("SDLAudio");
     ASSERT_EQ(threads.size(), 1u);
     ASSERT_TRUE(untilItRests(h, threads[0]));
 

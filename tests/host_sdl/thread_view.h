@@ -72,4 +72,17 @@ inline std::vector<pid_t> threadsNamed(const std::string& prefix) {
     return found;
 }
 
+// The threads named so, once there is one: a new thread names itself when
+// it starts running. Empty if none is within `limit`.
+inline std::vector<pid_t> waitForThreadsNamed(
+    const std::string& prefix, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::vector<pid_t> found = threadsNamed(prefix);
+    while (found.empty() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        found = threadsNamed(prefix);
+    }
+    return found;
+}
+
 }  // namespace vork::test
