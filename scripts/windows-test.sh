@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh packages g++-mingw-w64-x86-64-posix wine64 googletest xvfb xdotool \
-  python3 libx11-6 libasound2
+  python3 libx11-6 libasound2 pulseaudio pulseaudio-utils
 
 build=${VORK_WINDOWS_BUILD:-$root/build-windows}
 linux_build=$(realpath -m "${VORK_LINUX_BUILD:-$root/build-test}")
@@ -74,7 +74,7 @@ part "the window under Xvfb and Wine"
 tests/windows/window_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/window"
 
-part "the sound through waveOut, captured by ALSA's file device"
+part "the sound through waveOut, heard by a PulseAudio null sink"
 tests/windows/sound_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/sound"
 part ""
