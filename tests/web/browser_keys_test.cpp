@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/key_names.h"
+#include "host/headless/key_names.h"
 
 namespace vork {
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/bios_ticks.h"
+
 namespace vork {
 
 namespace {
@@ -61,16 +63,16 @@ uint64_t samplesInTicks(uint32_t ticks) {
 
 constexpr size_t kRenderChunk = 4096;
 
-class ReplayingHostImpl final : public Host {
+class ReplayingHostImpl final : public ReplayingHost {
 public:
     ReplayingHostImpl(Host& inner, ReplayReader reader, ReplaySinks sinks)
         : inner_(inner), reader_(std::move(reader)), sinks_(std::move(sinks)) {
         speakerQueue.clear();
     }
 
-    ReplayStats stats() const { return stats_; }
+    ReplayStats stats() const override { return stats_; }
 
-    bool finishedCleanly() {
+    bool finishedCleanly() override {
         if (aborted_) return false;
         if (outside_ || ended_) return true;
         ReplayCall call;
@@ -142,8 +144,8 @@ public:
         // sound instead, which ran at the speed of the session's clock.
         played(call, [&] {
             const uint64_t heard = soundMade_ + call.samples;
-            const auto due = static_cast<uint32_t>(audioStartTick_ +
-                                                   heard * 1193182ull / (65536ull * kAudioRate));
+            const uint32_t due =
+                audioStartTick_ + ticksAfter(static_cast<int64_t>(heard), kAudioRate);
             const uint32_t now = inner_.ticks();
             inner_.waitForTick(due > now ? due : now);
         });
@@ -173,7 +175,7 @@ private:
             outside_ = aborted_ = true;  // the way out makes calls of its own
             if (!error.empty()) {
                 std::fprintf(stderr, "vork: the replay file is %s\n", error.c_str());
-                throw HostAbort{2};
+                throw HostAbort{kCannotStartExit};
             }
             std::fprintf(stderr,
                          "vork: the replay ran out at tick %u, call %llu: the game called %s "
@@ -266,16 +268,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeReplayingHost(Host& inner, ReplayReader reader, ReplaySinks sinks) {
+std::unique_ptr<ReplayingHost> makeReplayingHost(Host& inner, ReplayReader reader,
+                                                 ReplaySinks sinks) {
     return std::make_unique<ReplayingHostImpl>(inner, std::move(reader), std::move(sinks));
-}
-
-ReplayStats replayStats(Host& replayingHost) {
-    return static_cast<ReplayingHostImpl&>(replayingHost).stats();
-}
-
-bool replayFinishedCleanly(Host& replayingHost) {
-    return static_cast<ReplayingHostImpl&>(replayingHost).finishedCleanly();
 }
 
 }  // namespace vork
