@@ -55,12 +55,13 @@ else
     } | grep -E "^(src|tests|tools|bench|fuzz)/.*$sources" | sort -u)
 fi
 
-in_build() { printf '%s\n' "${compiled[@]}" | grep -qxF "$1"; }
+declare -A in_build=()
+for f in "${compiled[@]}"; do in_build[$f]=1; done
 files=()
 skipped=()
 for f in ${changed[@]+"${changed[@]}"}; do
     [ -f "$f" ] || continue
-    if in_build "$f"; then
+    if [ -n "${in_build[$f]+set}" ]; then
         files+=("$f")
     elif [[ $f == *.h ]]; then
         # A header is checked as the compiled files that include it see it.
