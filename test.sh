@@ -25,7 +25,7 @@ build=$PWD/build-test
 
 declare -A about
 about[deps]="installs the Debian packages the tests need (as root)"
-about[format]="the C++ sources as .clang-format has them"
+about[format]="the C++ sources as .clang-format has them; clang-tidy's names and bug-prone checks on the files a change touches"
 about[build]="configures and builds $build: the game, its tools and the tests"
 about[ctest]="the suite: unit tests and whole-program runs of the game"
 about[layers]="the layer rule: which folder of src/ may include which"
@@ -67,7 +67,7 @@ configure_test_build() {
 }
 
 stage_deps() { scripts/deps.sh test; }
-stage_format() { scripts/check-format.sh; }
+stage_format() { scripts/check-format.sh && scripts/check-tidy.sh; }
 stage_build() {
     configure_test_build
     cmake --build "$build" -j"$jobs"

@@ -1,13 +1,14 @@
 // How long from a sound effect's request until its first sample leaves the
 // SDL back end's audio callback: the tone clock's first step plus the wait
-// for the device's next buffer. Run it with a real device, or with
-// SDL_AUDIODRIVER=disk (which plays in real time into a file) where there is
-// none; the buffer itself (256 frames, 5.8 ms) still has to play out after.
+// for the device's next buffer (none when the request wakes a device resting
+// in silence). Run it with a real device, or with SDL_AUDIODRIVER=disk
+// (which plays in real time into a file) where there is none; the buffer
+// itself (256 frames, 5.8 ms) still has to play out after. Between sounds
+// it waits in the host's passes and polls, as the game does.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "host/host.h"
@@ -42,14 +43,14 @@ int main() {
     }
     std::vector<double> ms;
     for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + 7 * i));
+        for (int pass = 0; pass < (300 + 7 * i) * vork::kPassesPerSecond / 1000; ++pass)
+            host->pass();
         firstSoundNs.store(0);
         const int64_t t0 = Clock::now().time_since_epoch().count();
         vork::ShotSound();
-        while (firstSoundNs.load() == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        while (firstSoundNs.load() == 0) host->poll();
         ms.push_back((firstSoundNs.load() - t0) / 1e6);
-        while (vork::tonesPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (vork::tonesPlaying()) host->poll();
     }
     std::sort(ms.begin(), ms.end());
     std::printf("request to first sample: min %.2f ms, median %.2f ms, max %.2f ms (%zu runs)\n",

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
-test_packages=(man-db googletest libgtest-dev netpbm clang clang-format libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils openbox)
+test_packages=(man-db googletest libgtest-dev netpbm clang clang-format clang-tidy libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils openbox)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh packages g++-mingw-w64-x86-64-posix wine64 googletest xvfb xdotool \
-  python3 libx11-6 libasound2 util-linux
+  python3 libx11-6 libasound2 pulseaudio pulseaudio-utils util-linux
 
 build=${VORK_WINDOWS_BUILD:-$root/build-windows}
 linux_build=$(realpath -m "${VORK_LINUX_BUILD:-$root/build-test}")
@@ -86,7 +86,7 @@ part "the window's fit, the missing pictures, the drag and the waits"
 tests/windows/window_cases_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/window-cases" "$build/cross/tests/windows/vork_window_text.exe"
 
-part "the sound through waveOut, captured by ALSA's file device"
+part "the sound through waveOut, heard by a PulseAudio null sink"
 tests/windows/sound_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/sound"
 part ""

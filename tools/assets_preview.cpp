@@ -23,12 +23,12 @@ namespace {
 using vork::Sprite;
 using vork::tools::PcxImage;
 
-constexpr int W = 320, H = 200;
+constexpr int kWidth = 320, kHeight = 200;
 
 struct Page {
-    std::vector<uint8_t> px = std::vector<uint8_t>(W * H, 0);
+    std::vector<uint8_t> px = std::vector<uint8_t>(kWidth * kHeight, 0);
     void set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < W && y < H) px[y * W + x] = c;
+        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) px[y * kWidth + x] = c;
     }
 };
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < 6; ++n) {
         const std::string name = "vork_vol.00" + std::to_string(n);
         images[n] = vork::tools::decodePcx(vork::tools::readFileBytes(in + "/" + name));
-        if (!images[n].ok || images[n].width != W || images[n].height != H) {
+        if (!images[n].ok || images[n].width != kWidth || images[n].height != kHeight) {
             std::fprintf(stderr, "%s: %s/%s: %s\n", argv[0], in.c_str(), name.c_str(),
                          images[n].ok ? "not 320 x 200" : images[n].error.c_str());
             return 1;
@@ -127,10 +127,11 @@ int main(int argc, char** argv) {
     }
     for (int n = 0; n < 6; ++n)
         allWritten &= writePng(out + "/vork_vol.00" + std::to_string(n) + ".png", images[n].pixels,
-                               W, H, images[n].palette, scale, false);
+                               kWidth, kHeight, images[n].palette, scale, false);
     const PcxImage& sheet = images[1];
     const auto& pal = sheet.palette;
-    allWritten &= writePng(out + "/sheet_see_through.png", sheet.pixels, W, H, pal, scale, true);
+    allWritten &=
+        writePng(out + "/sheet_see_through.png", sheet.pixels, kWidth, kHeight, pal, scale, true);
 
     // A frame of play: every kind of thing the game draws.
     const int heights[7] = {1, 3, 8, -1, 5, 0, 2};
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     draw(play, sheet, Sprite::ShotFrame2, 240, 110);
     const int markers[4] = {178, 171, 176, 174};
     sideMarkers(play, markers);
-    allWritten &= writePng(out + "/scene_play.png", play.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_play.png", play.px, kWidth, kHeight, pal, scale, false);
 
     // The wave-cleared tally over a frame.
     Page tally = backdrop(sheet, heights);
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     drawNumber(tally, sheet, 19, 100, 4, false);
     draw(tally, sheet, Sprite::ScoreLabel, 60, 130);
     drawNumber(tally, sheet, 1234, 130, 4, true);
-    allWritten &= writePng(out + "/scene_tally.png", tally.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_tally.png", tally.px, kWidth, kHeight, pal, scale, false);
 
     // The level display, the round lost, and the notes.
     Page level = backdrop(sheet, heights);
@@ -165,20 +166,23 @@ int main(int argc, char** argv) {
     draw(level, sheet, Sprite::CalibrateNote, 70, 130);
     draw(level, sheet, Sprite::JoystickOnNote, 20, 160);
     draw(level, sheet, Sprite::JoystickOffNote, 200, 160);
-    allWritten &= writePng(out + "/scene_level_notes.png", level.px, W, H, pal, scale, false);
+    allWritten &=
+        writePng(out + "/scene_level_notes.png", level.px, kWidth, kHeight, pal, scale, false);
 
     Page lost = backdrop(sheet, heights);
     draw(lost, sheet, Sprite::PayloadSprite, 120, 192);
     draw(lost, sheet, Sprite::RoundOverBanner, 60, 100);
     draw(lost, sheet, Sprite::ScoreLabel, 60, 130);
     drawNumber(lost, sheet, 567, 130, 4, true);
-    allWritten &= writePng(out + "/scene_round_lost.png", lost.px, W, H, pal, scale, false);
+    allWritten &=
+        writePng(out + "/scene_round_lost.png", lost.px, kWidth, kHeight, pal, scale, false);
 
     // The title menu with the pointer at each of its four places.
     Page menu;
     menu.px = images[3].pixels;
     for (int y = 166; y <= 193; y += 9) draw(menu, sheet, Sprite::MenuPointer, 113, y);
-    allWritten &= writePng(out + "/scene_menu.png", menu.px, W, H, images[3].palette, scale, false);
+    allWritten &= writePng(out + "/scene_menu.png", menu.px, kWidth, kHeight, images[3].palette,
+                           scale, false);
 
     // Animation frames side by side: the Flyer (frame 2 two pixels right, as
     // drawn), the burning frames, the shot, the aim mark.
@@ -192,7 +196,7 @@ int main(int argc, char** argv) {
              180 + 30 * i, 80);
         draw(anim, sheet, i % 2 ? Sprite::AimMarkFrame2 : Sprite::AimMarkFrame1, 10 + 20 * i, 110);
     }
-    allWritten &= writePng(out + "/scene_frames.png", anim.px, W, H, pal, scale, false);
+    allWritten &= writePng(out + "/scene_frames.png", anim.px, kWidth, kHeight, pal, scale, false);
     if (!allWritten) {
         std::fprintf(stderr, "%s: cannot write every PNG into %s\n", argv[0], out.c_str());
         return 1;

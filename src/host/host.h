@@ -82,6 +82,10 @@ public:
     // Starts the speaker's stream; true when a real device plays it. With no
     // device the renderer is still called as time passes.
     virtual bool startAudio(AudioRenderer renderer) = 0;
+    // The renderer is about to make sound (a tone was asked for). A stream
+    // that rests while the speaker is silent starts again at once, so that
+    // the sound starts on time; where the stream never rests, nothing to do.
+    virtual void wakeAudio() {}
 };
 
 Host& host();

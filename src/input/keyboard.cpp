@@ -36,7 +36,7 @@ struct SingleKey {
     uint8_t keyCode;  // 0: the key leaves lastKeyCode alone
 };
 
-constexpr SingleKey singleKeys[] = {
+constexpr SingleKey kSingleKeys[] = {
     {0x39, &KeyState::spaceDown, 0x20},  {0x1C, &KeyState::enterDown, 0x0D},
     {0x01, &KeyState::escapeDown, 0},    {0x0E, &KeyState::backspaceDown, 0x08},
     {0x2A, &KeyState::leftShiftDown, 0}, {0x36, &KeyState::rightShiftDown, 0},
@@ -45,7 +45,7 @@ constexpr SingleKey singleKeys[] = {
 };
 
 void clearFlags() {
-    for (const SingleKey& key : singleKeys) keyState.*key.flag = 0;
+    for (const SingleKey& key : kSingleKeys) keyState.*key.flag = 0;
     std::memset(keyState.gridKeyDown, 0, sizeof keyState.gridKeyDown);
     std::memset(keyState.directionKeyDown, 0, sizeof keyState.directionKeyDown);
 }
@@ -98,7 +98,7 @@ void keyboardInterrupt(uint8_t s) {
         }
     }
 
-    for (const SingleKey& key : singleKeys) {
+    for (const SingleKey& key : kSingleKeys) {
         if (s == key.make) {
             keyState.*key.flag = 1;
             if (key.keyCode != 0) keyState.lastKeyCode = key.keyCode;

@@ -10,8 +10,6 @@ namespace vork {
 
 namespace {
 
-constexpr int16_t kPayloadReleaseY = 15;
-constexpr int16_t kPayloadFall = 3;
 constexpr int16_t kPayloadDrift = 5;
 
 constexpr int16_t kFlyerStepX = 5;

@@ -17,6 +17,16 @@ constexpr int16_t kPayloadMaxX = 270;
 constexpr int16_t kPayloadLanded = -1;
 constexpr int16_t kPayloadDestroyed = -2;
 
+// Released at y 15, it falls 3 a frame and lands in the frame in which it
+// reaches the ground: the lowest it is ever drawn is the first step at or
+// past kGroundY (192).
+constexpr int16_t kPayloadReleaseY = 15;
+constexpr int16_t kPayloadFall = 3;
+constexpr int16_t kPayloadLowestY =
+    kPayloadReleaseY +
+    (kGroundY - kPayloadReleaseY + kPayloadFall - 1) / kPayloadFall * kPayloadFall;
+static_assert(kPayloadLowestY == 192);
+
 // The frame's Payload step: release under the Flyer, fall with its drift,
 // and the landing that loses the round.
 void movePayload(RoundState& rs);

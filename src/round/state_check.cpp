@@ -76,8 +76,8 @@ std::string roundStateFaults(const RoundState& rs, const Session& s) {
     for (int i = 1; i <= kSideMarkerCount; ++i)
         f.range("sideMarkerY", i, rs.sideMarkerY[i], 171, 179);
     f.range("payloadX", rs.payloadX, kPayloadMinX, kPayloadMaxX);
-    if (rs.payloadY < kPayloadDestroyed || (rs.payloadY > 0 && rs.payloadY < 15) ||
-        rs.payloadY > 192)
+    if (rs.payloadY < kPayloadDestroyed || (rs.payloadY > 0 && rs.payloadY < kPayloadReleaseY) ||
+        rs.payloadY > kPayloadLowestY)
         f.add("payloadY", 0, rs.payloadY);
 
     f.atLeast("sessionBest", s.sessionBest, 0);

@@ -140,6 +140,8 @@ int16_t playTones(ToneSequence& sequence, int16_t repeats) {
     // Only this thread sets the bit, so a plain store cannot lose a change:
     // the stream never touches an idle state.
     playState.store((state + kRequestStep) | kPlayingBit, std::memory_order_release);
+    // A stream resting in silence must be running again by the first tone.
+    host().wakeAudio();
     return 0;
 }
 

@@ -60,12 +60,12 @@ TEST(Icon, EverySizeShowsTheFlyerOverTheBloomOnARoundedTile) {
         // the Flyer's steel disc and glass dome in the upper part, the bloom's
         // petals under it, the leaves and grass lower down
         const int third = size / 3;
-        EXPECT_GE(countOn(icon, 0, third, ramp::Steel), size * size / 40);
-        EXPECT_GE(countOn(icon, 0, third, ramp::Blue), size * size / 200);
-        EXPECT_EQ(countOn(icon, 2 * third, size - 1, ramp::Steel), 0);
-        EXPECT_GE(countOn(icon, third, 2 * third, ramp::Pink), size * size / 150);
-        EXPECT_EQ(countOn(icon, 0, size / 4, ramp::Pink), 0);
-        EXPECT_GE(countOn(icon, 2 * third, size - 1, ramp::Green), size * size / 60);
+        EXPECT_GE(countOn(icon, 0, third, ramp::kSteel), size * size / 40);
+        EXPECT_GE(countOn(icon, 0, third, ramp::kBlue), size * size / 200);
+        EXPECT_EQ(countOn(icon, 2 * third, size - 1, ramp::kSteel), 0);
+        EXPECT_GE(countOn(icon, third, 2 * third, ramp::kPink), size * size / 150);
+        EXPECT_EQ(countOn(icon, 0, size / 4, ramp::kPink), 0);
+        EXPECT_GE(countOn(icon, 2 * third, size - 1, ramp::kGreen), size * size / 60);
     }
 }
 

@@ -31,10 +31,10 @@ TEST(Screenshot, ShowsTheFlyerItsPayloadAndThePlants) {
     ASSERT_TRUE(play.ok);
     ASSERT_EQ(play.width, 320);
     ASSERT_EQ(play.height, 200);
-    EXPECT_GE(countOn(play, 0, 20, ramp::Steel), 200) << "the Flyer's disc at the top";
-    EXPECT_GE(countOn(play, 0, 40, ramp::Red), 40) << "the Payload under it";
-    EXPECT_GE(countOn(play, 80, 190, ramp::Green), 500) << "the plants";
-    EXPECT_GE(countOn(play, 80, 120, ramp::Pink), 30) << "their blooms";
+    EXPECT_GE(countOn(play, 0, 20, ramp::kSteel), 200) << "the Flyer's disc at the top";
+    EXPECT_GE(countOn(play, 0, 40, ramp::kRed), 40) << "the Payload under it";
+    EXPECT_GE(countOn(play, 80, 190, ramp::kGreen), 500) << "the plants";
+    EXPECT_GE(countOn(play, 80, 120, ramp::kPink), 30) << "their blooms";
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -25,9 +25,9 @@ struct Sequence {
     std::vector<Event> events;
 };
 
-const EnterKey M = EnterKey::Main;
-const EnterKey K = EnterKey::Keypad;
-const EnterKey N = EnterKey::None;
+constexpr EnterKey kMain = EnterKey::Main;
+constexpr EnterKey kKeypad = EnterKey::Keypad;
+constexpr EnterKey kNone = EnterKey::None;
 
 class AltEnter : public ::testing::TestWithParam<Sequence> {};
 
@@ -45,34 +45,34 @@ void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, AltEnter,
                          ::testing::Values(Sequence{"PlainEnterIsTheGames",
-                                                    {{M, true, false, false, V::Game},
-                                                     {M, false, false, false, V::Game}}},
+                                                    {{kMain, true, false, false, V::Game},
+                                                     {kMain, false, false, false, V::Game}}},
                                            Sequence{"AltEnterReleasedEnterFirst",
-                                                    {{M, true, false, true, V::Toggle},
-                                                     {M, true, true, true, V::Drop},
-                                                     {M, false, false, true, V::Drop},
-                                                     {M, true, false, false, V::Game}}},
+                                                    {{kMain, true, false, true, V::Toggle},
+                                                     {kMain, true, true, true, V::Drop},
+                                                     {kMain, false, false, true, V::Drop},
+                                                     {kMain, true, false, false, V::Game}}},
                                            Sequence{"AltLetGoBeforeEnter",
-                                                    {{M, true, false, true, V::Toggle},
-                                                     {M, true, true, false, V::Drop},
-                                                     {M, false, false, false, V::Drop}}},
+                                                    {{kMain, true, false, true, V::Toggle},
+                                                     {kMain, true, true, false, V::Drop},
+                                                     {kMain, false, false, false, V::Drop}}},
                                            Sequence{"EnterHeldThenAltIsTheGames",
-                                                    {{M, true, false, false, V::Game},
-                                                     {M, true, true, true, V::Game},
-                                                     {M, false, false, true, V::Game}}},
+                                                    {{kMain, true, false, false, V::Game},
+                                                     {kMain, true, true, true, V::Game},
+                                                     {kMain, false, false, true, V::Game}}},
                                            Sequence{"KeypadEnterOnItsOwn",
-                                                    {{K, true, false, true, V::Toggle},
-                                                     {M, true, false, false, V::Game},
-                                                     {K, false, false, false, V::Drop},
-                                                     {M, false, false, false, V::Game}}},
+                                                    {{kKeypad, true, false, true, V::Toggle},
+                                                     {kMain, true, false, false, V::Game},
+                                                     {kKeypad, false, false, false, V::Drop},
+                                                     {kMain, false, false, false, V::Game}}},
                                            Sequence{"TwoSwitchesInARow",
-                                                    {{M, true, false, true, V::Toggle},
-                                                     {M, false, false, true, V::Drop},
-                                                     {M, true, false, true, V::Toggle},
-                                                     {M, false, false, true, V::Drop}}},
+                                                    {{kMain, true, false, true, V::Toggle},
+                                                     {kMain, false, false, true, V::Drop},
+                                                     {kMain, true, false, true, V::Toggle},
+                                                     {kMain, false, false, true, V::Drop}}},
                                            Sequence{"OtherKeysPassWithAltHeld",
-                                                    {{N, true, false, true, V::Game},
-                                                     {N, false, false, true, V::Game}}}),
+                                                    {{kNone, true, false, true, V::Game},
+                                                     {kNone, false, false, true, V::Game}}}),
                          [](const ::testing::TestParamInfo<Sequence>& info) {
                              return info.param.name;
                          });
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AltEnter,
 // release comes up elsewhere, so the next Enter is the game's at once.
 TEST(AltEnterFocus, AfterTheKeyboardWentElsewhereEnterIsTheGamesAgain) {
     AltEnterFilter filter;
-    EXPECT_EQ(filter.judge(M, true, false, true), V::Toggle);
+    EXPECT_EQ(filter.judge(kMain, true, false, true), V::Toggle);
     filter.forget();
-    EXPECT_EQ(filter.judge(M, true, false, false), V::Game);
-    EXPECT_EQ(filter.judge(M, false, false, false), V::Game);
+    EXPECT_EQ(filter.judge(kMain, true, false, false), V::Game);
+    EXPECT_EQ(filter.judge(kMain, false, false, false), V::Game);
 }
 
 }  // namespace

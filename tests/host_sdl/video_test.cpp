@@ -16,7 +16,6 @@ namespace vork::test {
 namespace {
 
 using sdl::driverShowsPicture;
-using sdl::pictureRect;
 
 TEST(VideoDriver, OffscreenAndDummyCountOnlyWhenAskedForByName) {
     struct Case {
@@ -42,27 +41,6 @@ TEST(VideoDriver, OffscreenAndDummyCountOnlyWhenAskedForByName) {
         SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " / " +
                      (c.requested ? c.requested : "(unset)"));
         EXPECT_EQ(driverShowsPicture(c.driver, c.requested), c.suitable);
-    }
-}
-
-TEST(PictureRect, LargestCentredFourByThree) {
-    struct Case {
-        int w, h;
-        SDL_Rect r;
-    };
-    const Case cases[] = {
-        {960, 720, {0, 0, 960, 720}},       {640, 480, {0, 0, 640, 480}},
-        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {1000, 1000, {0, 125, 1000, 750}},   // bars above and below
-        {321, 240, {0, 0, 320, 240}},       {0, 100, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const SDL_Rect r = pictureRect(c.w, c.h);
-        EXPECT_EQ(r.x, c.r.x);
-        EXPECT_EQ(r.y, c.r.y);
-        EXPECT_EQ(r.w, c.r.w);
-        EXPECT_EQ(r.h, c.r.h);
     }
 }
 

@@ -2,6 +2,7 @@
 // stick, the AimMark, the Shot's life, and the S, D and C keys.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "input/joystick.h"
@@ -39,31 +40,34 @@ protected:
 };
 
 TEST_F(Controls, TheKeypadMovesTheCrosshairFiveAFrameWithinItsLimits) {
-    hold(kKeyKP6);
-    frames(3);
-    EXPECT_EQ(rs.crosshairX, 40);
-    EXPECT_EQ(rs.crosshairY, 155);
-    rs.crosshairX = 270;
-    frames(5);
-    EXPECT_EQ(rs.crosshairX, 280);
-    letGo(kKeyKP6);
-    hold(kKeyKP8);
-    frames(2);
-    EXPECT_EQ(rs.crosshairY, 145);
-    rs.crosshairY = 25;
-    frames(4);
-    EXPECT_EQ(rs.crosshairY, 15);
-    letGo(kKeyKP8);
-    hold(kKeyKP4);
-    frames(1);
-    EXPECT_EQ(rs.crosshairX, 275);
-    rs.crosshairX = 30;
-    frames(3);
-    EXPECT_EQ(rs.crosshairX, 25);
-    hold(kKeyKP2);
-    frames(1);
-    EXPECT_EQ(rs.crosshairY, 20);
-    EXPECT_EQ(rs.crosshairX, 25);
+    // One step after another: the keys held carry over to the next step.
+    struct Step {
+        uint8_t letGo;           // 0: none
+        uint8_t hold;            // 0: none
+        int16_t placeX, placeY;  // where the step puts the Crosshair first; -1: left alone
+        int frames;
+        int16_t x, y;
+    };
+    const Step steps[] = {
+        {0, kKeyKP6, -1, -1, 3, 40, 155},         // from where a round starts it
+        {0, 0, 270, -1, 5, 280, 155},             // stops at the right limit
+        {kKeyKP6, kKeyKP8, -1, -1, 2, 280, 145},  // up
+        {0, 0, -1, 25, 4, 280, 15},               // stops at the top limit
+        {kKeyKP8, kKeyKP4, -1, -1, 1, 275, 15},   // left
+        {0, 0, 30, -1, 3, 25, 15},                // stops at the left limit
+        {0, kKeyKP2, -1, -1, 1, 25, 20},          // down, and left still held at the limit
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        if (step.letGo != 0) letGo(step.letGo);
+        if (step.hold != 0) hold(step.hold);
+        if (step.placeX >= 0) rs.crosshairX = step.placeX;
+        if (step.placeY >= 0) rs.crosshairY = step.placeY;
+        frames(step.frames);
+        EXPECT_EQ(rs.crosshairX, step.x);
+        EXPECT_EQ(rs.crosshairY, step.y);
+    }
 }
 
 TEST_F(Controls, OppositeKeysCancel) {

@@ -27,25 +27,27 @@ RoundState clearedWave() {
 }
 
 TEST_F(LevelAdvance, AWaveIsClearedOnlyWhenAllFourConditionsHold) {
-    EXPECT_TRUE(waveCleared(clearedWave()));
-    RoundState r = clearedWave();
-    r.flyerY = 1;
-    EXPECT_TRUE(waveCleared(r)) << "below 2 counts as gone";
-    r = clearedWave();
-    r.flyerY = 2;
-    EXPECT_FALSE(waveCleared(r));
-    r = clearedWave();
-    r.flyerX = 25;
-    EXPECT_FALSE(waveCleared(r));
-    for (int i : {1, 11, 20}) {
-        r = clearedWave();
-        r.dropY[i] = 7;
-        EXPECT_FALSE(waveCleared(r)) << "Drop " << i << " still active";
-    }
-    for (int16_t y : {-1, 0, 30}) {
-        r = clearedWave();
-        r.payloadY = y;
-        EXPECT_FALSE(waveCleared(r)) << "payloadY " << y;
+    struct Case {
+        const char* what;
+        void (*change)(RoundState&);
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"every condition holds", [](RoundState&) {}, true},
+        {"the Flyer at 1: below 2 counts as gone", [](RoundState& r) { r.flyerY = 1; }, true},
+        {"the Flyer at 2", [](RoundState& r) { r.flyerY = 2; }, false},
+        {"the Flyer short of the left end", [](RoundState& r) { r.flyerX = 25; }, false},
+        {"Drop 1 still active", [](RoundState& r) { r.dropY[1] = 7; }, false},
+        {"Drop 11 still active", [](RoundState& r) { r.dropY[11] = 7; }, false},
+        {"Drop 20 still active", [](RoundState& r) { r.dropY[20] = 7; }, false},
+        {"the Payload landed", [](RoundState& r) { r.payloadY = -1; }, false},
+        {"the Payload not yet released", [](RoundState& r) { r.payloadY = 0; }, false},
+        {"the Payload falling", [](RoundState& r) { r.payloadY = 30; }, false},
+    };
+    for (const Case& c : cases) {
+        RoundState r = clearedWave();
+        c.change(r);
+        EXPECT_EQ(waveCleared(r), c.cleared) << c.what;
     }
 }
 

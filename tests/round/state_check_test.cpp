@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "round/controls.h"
+#include "round/flyer_payload.h"
 #include "round/frame_loop.h"
 #include "round_fixture.h"
 
@@ -20,7 +22,7 @@ TEST_F(StateCheck, AStartingRoundIsInRange) { EXPECT_EQ(roundStateFaults(rs, ses
 TEST_F(StateCheck, TheSentinelValuesAreInRange) {
     rs.shotX = -1;
     rs.shotY = -1;
-    rs.payloadY = -2;
+    rs.payloadY = kPayloadDestroyed;
     rs.flyerStep = 100;
     rs.plantHeight[3] = -1;
     rs.plantHeight[4] = 0;
@@ -33,54 +35,66 @@ TEST_F(StateCheck, TheSentinelValuesAreInRange) {
     EXPECT_EQ(roundStateFaults(rs, session), "");
 }
 
+// A field set to a value outside its values, and how the check names it.
 struct Fault {
-    const char* named;
-    std::function<void(RoundState&, Session&)> change;
+    const char* field;
+    int16_t value;
+    void (*set)(RoundState&, Session&, int16_t);
 };
 
 TEST_F(StateCheck, EachFieldOutsideItsValuesIsNamed) {
     const Fault faults[] = {
-        {"crosshairX = 24", [](RoundState& r, Session&) { r.crosshairX = 24; }},
-        {"crosshairX = 281", [](RoundState& r, Session&) { r.crosshairX = 281; }},
-        {"crosshairY = 14", [](RoundState& r, Session&) { r.crosshairY = 14; }},
-        {"crosshairY = 156", [](RoundState& r, Session&) { r.crosshairY = 156; }},
-        {"plantHeight[7] = 9", [](RoundState& r, Session&) { r.plantHeight[7] = 9; }},
-        {"plantHeight[1] = -2", [](RoundState& r, Session&) { r.plantHeight[1] = -2; }},
-        {"aimFrame = 3", [](RoundState& r, Session&) { r.aimFrame = 3; }},
-        {"shotPhase = 10", [](RoundState& r, Session&) { r.shotPhase = 10; }},
-        {"shotX = 24", [](RoundState& r, Session&) { r.shotX = 24; }},
-        {"shotY = -2", [](RoundState& r, Session&) { r.shotY = -2; }},
-        {"dropX[4] = 319", [](RoundState& r, Session&) { r.dropX[4] = 319; }},
-        {"dropX[1] = -1", [](RoundState& r, Session&) { r.dropX[1] = -1; }},
-        {"dropY[20] = 200", [](RoundState& r, Session&) { r.dropY[20] = 200; }},
-        {"dropColorPhase = 0", [](RoundState& r, Session&) { r.dropColorPhase = 0; }},
-        {"dropsReleased = 21", [](RoundState& r, Session&) { r.dropsReleased = 21; }},
-        {"dropSpeed = 11", [](RoundState& r, Session&) { r.dropSpeed = 11; }},
-        {"spawnOdds = 0", [](RoundState& r, Session&) { r.spawnOdds = 0; }},
-        {"burnFrame = 4", [](RoundState& r, Session&) { r.burnFrame = 4; }},
-        {"flyerX = 15", [](RoundState& r, Session&) { r.flyerX = 15; }},
-        {"flyerY = 20", [](RoundState& r, Session&) { r.flyerY = 20; }},
-        {"flyerFrame = 0", [](RoundState& r, Session&) { r.flyerFrame = 0; }},
-        {"flyerStep = 50", [](RoundState& r, Session&) { r.flyerStep = 50; }},
-        {"level = 0", [](RoundState& r, Session&) { r.level = 0; }},
-        {"plantTotal = 57", [](RoundState& r, Session&) { r.plantTotal = 57; }},
-        {"score = -1", [](RoundState& r, Session&) { r.score = -1; }},
-        {"sideMarkerY[2] = 170", [](RoundState& r, Session&) { r.sideMarkerY[2] = 170; }},
-        {"payloadX = 49", [](RoundState& r, Session&) { r.payloadX = 49; }},
-        {"payloadY = 14", [](RoundState& r, Session&) { r.payloadY = 14; }},
-        {"payloadY = 193", [](RoundState& r, Session&) { r.payloadY = 193; }},
-        {"payloadY = -3", [](RoundState& r, Session&) { r.payloadY = -3; }},
-        {"sessionBest = -5", [](RoundState&, Session& s) { s.sessionBest = -5; }},
-        {"soundOn = 0", [](RoundState&, Session& s) { s.soundOn = 0; }},
-        {"joystickOn = 2", [](RoundState&, Session& s) { s.joystickOn = 2; }},
-        {"joystickDirection = 76", [](RoundState&, Session& s) { s.joystickDirection = 0x4C; }},
-        {"joystickKey = 1", [](RoundState&, Session& s) { s.joystickKey = 1; }},
+        {"crosshairX", kCrosshairMinX - 1,
+         [](RoundState& r, Session&, int16_t v) { r.crosshairX = v; }},
+        {"crosshairX", kCrosshairMaxX + 1,
+         [](RoundState& r, Session&, int16_t v) { r.crosshairX = v; }},
+        {"crosshairY", kCrosshairMinY - 1,
+         [](RoundState& r, Session&, int16_t v) { r.crosshairY = v; }},
+        {"crosshairY", kCrosshairMaxY + 1,
+         [](RoundState& r, Session&, int16_t v) { r.crosshairY = v; }},
+        {"plantHeight[7]", 9, [](RoundState& r, Session&, int16_t v) { r.plantHeight[7] = v; }},
+        {"plantHeight[1]", -2, [](RoundState& r, Session&, int16_t v) { r.plantHeight[1] = v; }},
+        {"aimFrame", 3, [](RoundState& r, Session&, int16_t v) { r.aimFrame = v; }},
+        {"shotPhase", 10, [](RoundState& r, Session&, int16_t v) { r.shotPhase = v; }},
+        {"shotX", kCrosshairMinX - 1, [](RoundState& r, Session&, int16_t v) { r.shotX = v; }},
+        {"shotY", -2, [](RoundState& r, Session&, int16_t v) { r.shotY = v; }},
+        {"dropX[4]", 319, [](RoundState& r, Session&, int16_t v) { r.dropX[4] = v; }},
+        {"dropX[1]", -1, [](RoundState& r, Session&, int16_t v) { r.dropX[1] = v; }},
+        {"dropY[20]", 200, [](RoundState& r, Session&, int16_t v) { r.dropY[20] = v; }},
+        {"dropColorPhase", 0, [](RoundState& r, Session&, int16_t v) { r.dropColorPhase = v; }},
+        {"dropsReleased", 21, [](RoundState& r, Session&, int16_t v) { r.dropsReleased = v; }},
+        {"dropSpeed", 11, [](RoundState& r, Session&, int16_t v) { r.dropSpeed = v; }},
+        {"spawnOdds", 0, [](RoundState& r, Session&, int16_t v) { r.spawnOdds = v; }},
+        {"burnFrame", 4, [](RoundState& r, Session&, int16_t v) { r.burnFrame = v; }},
+        {"flyerX", kFlyerLeftEnd - 5, [](RoundState& r, Session&, int16_t v) { r.flyerX = v; }},
+        {"flyerY", 20, [](RoundState& r, Session&, int16_t v) { r.flyerY = v; }},
+        {"flyerFrame", 0, [](RoundState& r, Session&, int16_t v) { r.flyerFrame = v; }},
+        {"flyerStep", 50, [](RoundState& r, Session&, int16_t v) { r.flyerStep = v; }},
+        {"level", 0, [](RoundState& r, Session&, int16_t v) { r.level = v; }},
+        {"plantTotal", 57, [](RoundState& r, Session&, int16_t v) { r.plantTotal = v; }},
+        {"score", -1, [](RoundState& r, Session&, int16_t v) { r.score = v; }},
+        {"sideMarkerY[2]", 170, [](RoundState& r, Session&, int16_t v) { r.sideMarkerY[2] = v; }},
+        {"payloadX", kPayloadMinX - 1, [](RoundState& r, Session&, int16_t v) { r.payloadX = v; }},
+        {"payloadY", kPayloadReleaseY - 1,
+         [](RoundState& r, Session&, int16_t v) { r.payloadY = v; }},
+        {"payloadY", kPayloadLowestY + 1,
+         [](RoundState& r, Session&, int16_t v) { r.payloadY = v; }},
+        {"payloadY", kPayloadDestroyed - 1,
+         [](RoundState& r, Session&, int16_t v) { r.payloadY = v; }},
+        {"sessionBest", -5, [](RoundState&, Session& s, int16_t v) { s.sessionBest = v; }},
+        {"soundOn", 0, [](RoundState&, Session& s, int16_t v) { s.soundOn = v; }},
+        {"joystickOn", 2, [](RoundState&, Session& s, int16_t v) { s.joystickOn = v; }},
+        {"joystickDirection", 0x4C,
+         [](RoundState&, Session& s, int16_t v) { s.joystickDirection = static_cast<uint8_t>(v); }},
+        {"joystickKey", 1,
+         [](RoundState&, Session& s, int16_t v) { s.joystickKey = static_cast<uint8_t>(v); }},
     };
     for (const Fault& f : faults) {
         RoundState r = freshRound();
         Session s;
-        f.change(r, s);
-        EXPECT_EQ(roundStateFaults(r, s), std::string(f.named) + "\n");
+        f.set(r, s, f.value);
+        EXPECT_EQ(roundStateFaults(r, s),
+                  std::string(f.field) + " = " + std::to_string(f.value) + "\n");
     }
 }
 

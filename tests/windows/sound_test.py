@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""The sound of vork.exe through waveOut under Wine, captured by ALSA's file
-PCM: a round is started in the real window under Xvfb, three shots are
-fired, and one of them at least must be the Shot's four tones at their
-pitches and lengths.
+"""The sound of vork.exe through waveOut under Wine, heard by a device that
+keeps real time: Wine's pulse driver plays into a PulseAudio null sink of
+the test's own, and parec records the sink's monitor. A round is started in
+the real window under Xvfb, three shots are fired and the round is left
+with Escape: every Shot must be its four tones at their pitches and lengths
+and, like the round-over sound, without a gap (a stretch of silence inside
+a sound, left where the stream ran dry).
 
     sound_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR
 
-The test process gets an ALSA configuration of its own (HOME is WORK_DIR,
-whose .asoundrc turns the default device into 16-bit mono samples at
-44100 Hz written to a file), so no sound card is needed. WINE (default
-/usr/lib/wine/wine64) runs the exe in WINEPREFIX (default
+WINE (default /usr/lib/wine/wine64) runs the exe in WINEPREFIX (default
 WORK_DIR/wineprefix). Each step waits for what it needs (the menu on the
-screen, a sound in the capture), never for a set time.
+screen, a sound in the recording), never for a set time.
 """
 import array
 import os
@@ -19,6 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from null_sink import RATE, Capture, NullSink  # noqa: E402
 from picture_match import headless_snaps, picture_box, shows  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
@@ -29,25 +30,15 @@ os.makedirs(home, exist_ok=True)
 capture = os.path.join(work, "capture.raw")
 if os.path.exists(capture):
     os.remove(capture)
-with open(os.path.join(home, ".asoundrc"), "w") as f:
-    f.write(f"""pcm.!default {{
-    type plug
-    slave {{ pcm "capture" format S16_LE rate 44100 channels 1 }}
-}}
-pcm.capture {{
-    type file
-    slave.pcm "null"
-    file "{capture}"
-    format "raw"
-}}
-""")
 env = dict(os.environ, HOME=home, WINEDEBUG="-all")
 env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
-RATE = 44100
 UNIT = 16383 / 1193182  # one tone unit, in seconds
 SHOT = [80, 60, 40, 20]  # the Shot's frequency words, 8 units each
 LOUD = 64  # a sample further from zero than this is not silence
-GAP = RATE // 10  # silence longer than this ends a sound
+ENDS = RATE // 10  # silence longer than this ends a sound
+# Silence longer than this inside a sound is a gap: a tone's own crossings
+# of zero last well under a millisecond.
+GAP = RATE * 3 // 1000
 failures = []
 passed = 0
 
@@ -66,26 +57,7 @@ def heard_hertz(word):
     return 1193182.0 / (1193180 // word)
 
 
-class Capture:
-    """The capture file as it grows, read as the device writes it."""
-
-    def __init__(self, path):
-        self.path = path
-        self.samples = array.array("h")
-        self.pending = b""
-        self.offset = 0
-
-    def read(self):
-        if os.path.exists(self.path):
-            with open(self.path, "rb") as f:
-                f.seek(self.offset)
-                chunk = self.pending + f.read()
-            self.offset += len(chunk) - len(self.pending)
-            whole = len(chunk) // 2 * 2
-            self.samples.frombytes(chunk[:whole])
-            self.pending = chunk[whole:]
-        return len(self.samples)
-
+class Heard(Capture):
     def loud_from(self, start):
         """The first sample at or after `start` that is not silence."""
         n = self.read()
@@ -99,15 +71,18 @@ class Capture:
         for i in range(start, n):
             if abs(self.samples[i]) > LOUD:
                 last = i
-            elif i - last > GAP:
+            elif i - last > ENDS:
                 return True
         return False
 
 
 refs = headless_snaps(linux, data, work)
 end_wine_session(wine, env)
-screen = XvfbSession(env)
-heard = Capture(capture)
+sink = NullSink(work, env)
+screen = XvfbSession(sink.env)
+heard = Heard(capture)
+sink.record(capture)
+escaped = None  # where the recording stood when Escape ended the round
 game = subprocess.Popen([wine, exe, "--data", data], env=screen.env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
 try:
@@ -121,14 +96,19 @@ try:
     screen.xdotool("windowactivate", "--sync", window[0])
     # A round: Enter held until the menu has gone.
     screen.hold_until("Return", lambda: not shows(screen.screenshot(), box, refs["menu"]))
-    # Three shots, each held until its sound begins and then let sound out:
-    # a machine loaded enough to let Wine's stream run dry can spoil one.
+    # Three shots, each held until its sound begins and then let sound out.
     for _ in range(3):
         start = heard.read()
         if not screen.hold_until("space", lambda: heard.loud_from(start) is not None):
             break
         began = heard.loud_from(start)
         wait_for(lambda: heard.quiet_after(began))
+    # Escape ends the round: the round-over sound, heard out to its end.
+    escaped = heard.read()
+    screen.hold_until("Escape", lambda: heard.loud_from(escaped) is not None)
+    over = heard.loud_from(escaped)
+    if over is not None:
+        wait_for(lambda: heard.quiet_after(over))
     screen.xdotool("key", "alt+F4")
     try:
         game.wait(timeout=120)
@@ -138,25 +118,26 @@ finally:
     if game.poll() is None:
         game.kill()
     screen.close()
-    end_wine_session(wine, env)
+    end_wine_session(wine, sink.env)
+    sink.close()
 
 samples = array.array("h")
 if os.path.exists(capture):
     with open(capture, "rb") as f:
         samples.frombytes(f.read())
-check(len(samples) > RATE, f"the device played the stream ({len(samples)} samples captured)")
 
-def spans():
-    """Each sound: from a sample that is not silence to the first stretch of
-    silence longer than a tenth of a second."""
-    i, n = 0, len(samples)
+
+def spans(first=0):
+    """Each sound from `first` on: from a sample that is not silence to the
+    first stretch of silence longer than a tenth of a second."""
+    i, n = first, len(samples)
     while i < n:
-        if abs(samples[i]) <= 64:
+        if abs(samples[i]) <= LOUD:
             i += 1
             continue
         begin, end, quiet = i, i + 1, 0
-        while i < n and quiet <= RATE // 10:
-            if abs(samples[i]) > 64:
+        while i < n and quiet <= ENDS:
+            if abs(samples[i]) > LOUD:
                 end, quiet = i + 1, 0
             else:
                 quiet += 1
@@ -164,21 +145,17 @@ def spans():
         yield begin, end
 
 
-def compacted(begin, end):
-    """The samples of a sound with every run of silence longer than 3 ms
-    taken out: what the game played, without the gaps that Wine's stream
-    leaves when a loaded machine lets it run dry (a tone's own crossings
-    of zero last well under a millisecond)."""
-    out, run = [], []
+def gaps(begin, end):
+    """The stretches of silence inside a sound longer than GAP, in ms."""
+    found, run = [], 0
     for v in samples[begin:end]:
-        if abs(v) <= 64:
-            run.append(v)
+        if abs(v) <= LOUD:
+            run += 1
             continue
-        if len(run) <= RATE * 3 // 1000:
-            out.extend(run)
-        run = []
-        out.append(v)
-    return out
+        if run > GAP:
+            found.append(run * 1000 / RATE)
+        run = 0
+    return found
 
 
 def tone_hertz(sound, k):
@@ -189,28 +166,44 @@ def tone_hertz(sound, k):
     return (len(ups) - 1) * RATE / (ups[-1] - ups[0]) if len(ups) >= 2 else 0.0
 
 
+def describe(spans_):
+    return ", ".join(f"{(e - b) * 1000 / RATE:.1f} ms with {len(gaps(b, e))} gaps"
+                     for b, e in spans_) or "none"
+
+
+check(len(samples) > RATE, f"the null sink played the stream ({len(samples)} samples recorded)")
+cut = escaped if escaped is not None else len(samples)
+round_sounds = [(b, e) for b, e in spans() if b < cut]
+check(bool(round_sounds), f"something sounds in the round ({describe(round_sounds)})")
+
 # The shot is the sound of 32 tone units; other sounds of the round (a Drop
-# burning a plant) may come before it.
+# burning a plant) may come before it. A shot that a gap broke in two, or
+# stretched, is no longer 32 units long: it counts as a shot with gaps.
 expected = 8 * len(SHOT) * UNIT
-found = [compacted(b, e) for b, e in spans()]
-check(bool(found), f"something sounds ({len(found)} sounds)")
 
 
-def is_shot(sound):
+def is_shot(b, e):
+    sound = samples[b:e]
     return abs(len(sound) / RATE - expected) < 0.01 and all(
         abs(tone_hertz(sound, k) - heard_hertz(w)) < heard_hertz(w) * 0.02
         for k, w in enumerate(SHOT))
 
 
-shots = [f for f in found if is_shot(f)]
-lengths = ", ".join(f"{len(f) * 1000 / RATE:.1f}" for f in found)
-check(bool(shots), f"a sound is the shot: 32 tone units, {expected * 1000:.1f} ms "
-      f"(sounds of {lengths} ms; {len(shots)} of the 3 shots clean)")
-for sound in shots[:1]:
+shots = [(b, e) for b, e in round_sounds if is_shot(b, e)]
+check(len(shots) == 3, f"the three shots are each 32 tone units, {expected * 1000:.1f} ms, "
+      f"at the Shot's pitches ({len(shots)} are; the round's sounds: {describe(round_sounds)})")
+check(all(not gaps(b, e) for b, e in round_sounds),
+      f"no sound of the round has a gap ({describe(round_sounds)})")
+for b, e in shots[:1]:
     for k, word in enumerate(SHOT):
-        hertz, want = tone_hertz(sound, k), heard_hertz(word)
+        hertz, want = tone_hertz(samples[b:e], k), heard_hertz(word)
         check(abs(hertz - want) < want * 0.02,
               f"tone {k + 1}: {hertz:.2f} Hz, {want:.2f} Hz expected")
+over = next(spans(cut), None) if escaped is not None else None
+check(over is not None and over[1] - over[0] > RATE // 2,
+      f"the round-over sound plays ({describe([over] if over else [])})")
+if over is not None:
+    check(not gaps(*over), f"the round-over sound has no gap ({describe([over])})")
 
 print(f"sound under Wine: {passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

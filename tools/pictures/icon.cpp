@@ -52,16 +52,16 @@ SpriteSample plantAt(double x, double y) {
 uint8_t backgroundAt(double u, double v, int x, int y, bool dither) {
     if (v >= L::kEarthTop) {
         const double t = 0.42 - 0.25 * (v - L::kEarthTop) / (1 - L::kEarthTop);
-        return dither ? ditheredShade(ramp::Earth, t, x, y) : shadeOf(ramp::Earth, t);
+        return dither ? ditheredShade(ramp::kEarth, t, x, y) : shadeOf(ramp::kEarth, t);
     }
-    if (v >= L::kGrassTop) return ramp::Green[v < (L::kGrassTop + L::kEarthTop) / 2 ? 10 : 7];
+    if (v >= L::kGrassTop) return ramp::kGreen[v < (L::kGrassTop + L::kEarthTop) / 2 ? 10 : 7];
     const double ridge = L::hillTop(u);
     if (v >= ridge) {
         const double t = 0.20 - 0.12 * (v - ridge) / (L::kGrassTop - ridge);
-        return dither ? ditheredShade(ramp::Violet, t, x, y) : shadeOf(ramp::Violet, t);
+        return dither ? ditheredShade(ramp::kViolet, t, x, y) : shadeOf(ramp::kViolet, t);
     }
     const double t = L::kSkyTop + (L::kSkyBottom - L::kSkyTop) * v;
-    return dither ? ditheredShade(ramp::Night, t, x, y) : shadeOf(ramp::Night, t);
+    return dither ? ditheredShade(ramp::kNight, t, x, y) : shadeOf(ramp::kNight, t);
 }
 
 // A star's pixel, or kIconClear.
@@ -70,8 +70,8 @@ uint8_t starAt(int x, int y, const Tile& tile, int size) {
     for (const L::Star& s : L::kStars) {
         const int sx = static_cast<int>(tile.left + s.x * tile.size);
         const int sy = static_cast<int>(tile.left + s.y * tile.size);
-        if (x == sx && y == sy) return colour::White;
-        if (size >= 128 && std::abs(x - sx) + std::abs(y - sy) == 1) return ramp::Grey[9];
+        if (x == sx && y == sy) return colour::kWhite;
+        if (size >= 128 && std::abs(x - sx) + std::abs(y - sy) == 1) return ramp::kGrey[9];
     }
     return kIconClear;
 }

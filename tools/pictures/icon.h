@@ -12,7 +12,7 @@
 namespace vork::pictures {
 
 // Where an icon shows nothing: fully transparent.
-constexpr uint8_t kIconClear = colour::SeeThrough8;
+constexpr uint8_t kIconClear = colour::kSeeThrough8;
 
 // The sizes a desktop's icon theme asks for.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};

@@ -57,7 +57,7 @@ SpriteSample stalkAt(double x) {
     static const int shade[5] = {3, 7, 10, 8, 4};
     const int i = static_cast<int>(std::floor(x)) - 10;
     if (i < 0 || i > 4) return {};
-    return flat(ramp::Green[shade[i]]);
+    return flat(ramp::kGreen[shade[i]]);
 }
 
 using icon_layout::Vec;
@@ -94,7 +94,7 @@ SpriteSample leafAt(double x, double y, Vec base, Vec bend, Vec tip, double widt
     int shade = upper ? 9 + static_cast<int>(along * 3) : 5 + static_cast<int>(along * 2);
     if (best < 0.28) shade = upper ? 6 : 4;
     if (best > 0.8) shade -= 2;
-    return flat(ramp::Green[shade]);
+    return flat(ramp::kGreen[shade]);
 }
 
 // The first shape that shows, of those given front to back.
@@ -112,37 +112,37 @@ SpriteSample flyerAt(double x, double y, int frame) {
     const double cx = 23.5;
     const int row = static_cast<int>(std::floor(y)), col = static_cast<int>(std::floor(x));
     // Front to back: the sprite draws these in the opposite order.
-    if (row == 7 && col >= 14 && col <= 33) return flat(ramp::Steel[12]);
-    if (inCell(x, y, 18, 3) || inCell(x, y, 19, 2)) return flat(ramp::Blue[15]);
-    if (inCell(x, y, 20, 2) || inCell(x, y, 17, 4)) return flat(ramp::Blue[13]);
-    if (inCell(x, y, 23, 5) || inCell(x, y, 25, 5)) return flat(colour::White);
-    if (inEllipse(x, y, cx + 1, 5.6, 2.6, 2.3)) return flat(ramp::Green[8]);
+    if (row == 7 && col >= 14 && col <= 33) return flat(ramp::kSteel[12]);
+    if (inCell(x, y, 18, 3) || inCell(x, y, 19, 2)) return flat(ramp::kBlue[15]);
+    if (inCell(x, y, 20, 2) || inCell(x, y, 17, 4)) return flat(ramp::kBlue[13]);
+    if (inCell(x, y, 23, 5) || inCell(x, y, 25, 5)) return flat(colour::kWhite);
+    if (inEllipse(x, y, cx + 1, 5.6, 2.6, 2.3)) return flat(ramp::kGreen[8]);
     if (row <= 7 && col >= 13 && col <= 34 && inEllipse(x, y, cx, 8.0, 10.0, 7.5)) {
         const double nx = (x - cx) / 10.0, ny = (y - 8.0) / 7.5;
-        return shaded(ramp::Blue, 0.35 + 0.4 * (1 - (ny + 1) / 2) - 0.2 * std::fabs(nx));
+        return shaded(ramp::kBlue, 0.35 + 0.4 * (1 - (ny + 1) / 2) - 0.2 * std::fabs(nx));
     }
     if (row == 11) {
         for (int i = 0; i < 7; ++i) {
             const int lx = 5 + 6 * i;
             const bool lit = (i + frame) % 2 == 0;
-            if (col == lx) return flat(lit ? ramp::Gold[15] : ramp::Red[5]);
-            if (col == lx + 1) return flat(lit ? ramp::Gold[12] : ramp::Red[4]);
+            if (col == lx) return flat(lit ? ramp::kGold[15] : ramp::kRed[5]);
+            if (col == lx + 1) return flat(lit ? ramp::kGold[12] : ramp::kRed[4]);
         }
     }
     if ((row == 11 || row == 12) && col >= 2 && col <= 44 && std::fabs((x - cx) / 23.5) <= 0.96)
-        return flat(row == 11 ? ramp::Steel[3] : ramp::Steel[2]);
+        return flat(row == 11 ? ramp::kSteel[3] : ramp::kSteel[2]);
     if (row >= 6 && row <= 12 && inEllipse(x, y, cx, 10.0, 23.5, 3.6)) {
         const double nx = (x - cx) / 23.5, ny = (y - 10.0) / 3.6;
-        return shaded(ramp::Steel, 0.86 - 0.42 * (ny + 1) / 2 - 0.3 * nx * nx);
+        return shaded(ramp::kSteel, 0.86 - 0.42 * (ny + 1) / 2 - 0.3 * nx * nx);
     }
     if (row >= 11 && row <= 15 && col >= 4 && col <= 43 && inEllipse(x, y, cx, 11.5, 17.5, 4.2)) {
         const double nx = (x - cx) / 17.5, ny = (y - 11.5) / 4.2;
-        return shaded(ramp::Steel, 0.40 - 0.22 * ny + 0.06 * nx);
+        return shaded(ramp::kSteel, 0.40 - 0.22 * ny + 0.06 * nx);
     }
     const int glow = frame == 1 ? 9 : 12;
-    if (inEllipse(x, y, cx, 16.0, 2.0, 1.0)) return flat(ramp::Fire[15]);
-    if (inEllipse(x, y, cx, 16.3, 4.5, 1.8)) return flat(ramp::Fire[glow]);
-    if (inEllipse(x, y, cx, 16.6, 7.5, 2.6)) return flat(ramp::Fire[glow - 4]);
+    if (inEllipse(x, y, cx, 16.0, 2.0, 1.0)) return flat(ramp::kFire[15]);
+    if (inEllipse(x, y, cx, 16.3, 4.5, 1.8)) return flat(ramp::kFire[glow]);
+    if (inEllipse(x, y, cx, 16.6, 7.5, 2.6)) return flat(ramp::kFire[glow - 4]);
     return {};
 }
 
@@ -150,10 +150,10 @@ SpriteSample plantTopAt(double x, double y) {
     if (x < 0 || y < 0 || x >= kPlantWidth || y >= kPlantPieceHeight) return {};
     const double cx = 12.5, cy = 5.0, squash = 1.5;
     // the seed disc and its seeds
-    if (inCell(x, y, 11, 4) || inCell(x, y, 14, 5)) return flat(ramp::Earth[3]);
-    if (inCell(x, y, 12, 6)) return flat(ramp::Earth[4]);
-    if (inCell(x, y, 10, 5)) return flat(ramp::Earth[5]);
-    const SpriteSample disc = ball(x, y, cx, cy, 3.7, 2.6, ramp::Gold, 2, 12);
+    if (inCell(x, y, 11, 4) || inCell(x, y, 14, 5)) return flat(ramp::kEarth[3]);
+    if (inCell(x, y, 12, 6)) return flat(ramp::kEarth[4]);
+    if (inCell(x, y, 10, 5)) return flat(ramp::kEarth[5]);
+    const SpriteSample disc = ball(x, y, cx, cy, 3.7, 2.6, ramp::kGold, 2, 12);
     if (disc.shown) return disc;
     // eight petals, the front ones over the back ones
     for (int pass = 1; pass >= 0; --pass)
@@ -169,7 +169,7 @@ SpriteSample plantTopAt(double x, double y) {
             if (d > 1.0) continue;
             int shade = d > 0.6 ? 7 : 11 + static_cast<int>(u * 0.8);
             if (back) shade -= 2;
-            return flat(ramp::Pink[std::clamp(shade, 5, 15)]);
+            return flat(ramp::kPink[std::clamp(shade, 5, 15)]);
         }
     return front(leafAt(x, y, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, true),
                  leafAt(x, y, {10.6, 10.6}, {7.0, 11.2}, {4.8, 8.0}, 1.2, false),

@@ -86,16 +86,16 @@ std::string leaf(Vec base, Vec bend, Vec tip, double width, bool mirror) {
         outline += num(it->x) + "," + num(it->y) + " ";
     std::string rib = "M";
     for (const Vec& v : mid) rib += num(v.x) + "," + num(v.y) + " ";
-    return "<path d=\"" + outline + "Z\" fill=\"" + hex(ramp::Green[9]) + "\" stroke=\"" +
-           hex(ramp::Green[5]) + "\" stroke-width=\"0.35\"/>\n<path d=\"" + rib +
-           "\" fill=\"none\" stroke=\"" + hex(ramp::Green[5]) + "\" stroke-width=\"0.5\"/>\n";
+    return "<path d=\"" + outline + "Z\" fill=\"" + hex(ramp::kGreen[9]) + "\" stroke=\"" +
+           hex(ramp::kGreen[5]) + "\" stroke-width=\"0.35\"/>\n<path d=\"" + rib +
+           "\" fill=\"none\" stroke=\"" + hex(ramp::kGreen[5]) + "\" stroke-width=\"0.5\"/>\n";
 }
 
 std::string plant() {
     std::string s;
     static const int shade[5] = {3, 7, 10, 8, 4};
     for (int i = 0; i < 5; ++i)
-        s += rect(10 + i, 8, 1, 2 * kPlantPieceHeight - 8, hex(ramp::Green[shade[i]]));
+        s += rect(10 + i, 8, 1, 2 * kPlantPieceHeight - 8, hex(ramp::kGreen[shade[i]]));
     // the segment under the top, its leaves as the sheet's right-leaning piece
     s += "<g transform=\"translate(0 " + num(kPlantPieceHeight) + ")\">\n";
     s += leaf({10.6, 10.5}, {4.0, 10.5}, {0.6, 2.4}, 2.5, true);
@@ -113,35 +113,35 @@ std::string plant() {
             const std::string at = " transform=\"translate(" + num(cx) + " " + num(cy) +
                                    ") scale(1.5 1) rotate(" + num(a * 180 / std::numbers::pi) +
                                    ")\"";
-            s += ellipse(2.9, 0, 2.5, 1.55, hex(ramp::Pink[back ? 5 : 7]), at);
-            s += ellipse(2.9, 0, 2.5 * 0.77, 1.55 * 0.77, hex(ramp::Pink[back ? 10 : 12]), at);
+            s += ellipse(2.9, 0, 2.5, 1.55, hex(ramp::kPink[back ? 5 : 7]), at);
+            s += ellipse(2.9, 0, 2.5 * 0.77, 1.55 * 0.77, hex(ramp::kPink[back ? 10 : 12]), at);
         }
     s += ellipse(cx, cy, 3.7, 2.6, "url(#seeds)");
-    s += rect(11, 4, 1, 1, hex(ramp::Earth[3])) + rect(14, 5, 1, 1, hex(ramp::Earth[3])) +
-         rect(12, 6, 1, 1, hex(ramp::Earth[4])) + rect(10, 5, 1, 1, hex(ramp::Earth[5]));
+    s += rect(11, 4, 1, 1, hex(ramp::kEarth[3])) + rect(14, 5, 1, 1, hex(ramp::kEarth[3])) +
+         rect(12, 6, 1, 1, hex(ramp::kEarth[4])) + rect(10, 5, 1, 1, hex(ramp::kEarth[5]));
     return s;
 }
 
 std::string flyer() {
     const double cx = 23.5;
     std::string s;
-    s += ellipse(cx, 16.6, 7.5, 2.6, hex(ramp::Fire[5]));
-    s += ellipse(cx, 16.3, 4.5, 1.8, hex(ramp::Fire[9]));
-    s += ellipse(cx, 16.0, 2.0, 1.0, hex(ramp::Fire[15]));
+    s += ellipse(cx, 16.6, 7.5, 2.6, hex(ramp::kFire[5]));
+    s += ellipse(cx, 16.3, 4.5, 1.8, hex(ramp::kFire[9]));
+    s += ellipse(cx, 16.0, 2.0, 1.0, hex(ramp::kFire[15]));
     s += ellipse(cx, 11.5, 17.5, 4.2, "url(#hull)", " clip-path=\"url(#hullRows)\"");
     s += ellipse(cx, 10.0, 23.5, 3.6, "url(#disc)", " clip-path=\"url(#discRows)\"");
-    s += rect(2, 11, 43, 1, hex(ramp::Steel[3])) + rect(2, 12, 43, 1, hex(ramp::Steel[2]));
+    s += rect(2, 11, 43, 1, hex(ramp::kSteel[3])) + rect(2, 12, 43, 1, hex(ramp::kSteel[2]));
     for (int i = 0; i < 7; ++i) {
         const bool lit = (i + 1) % 2 == 0;
-        s += rect(5 + 6 * i, 11, 1, 1, hex(lit ? ramp::Gold[15] : ramp::Red[5]));
-        s += rect(6 + 6 * i, 11, 1, 1, hex(lit ? ramp::Gold[12] : ramp::Red[4]));
+        s += rect(5 + 6 * i, 11, 1, 1, hex(lit ? ramp::kGold[15] : ramp::kRed[5]));
+        s += rect(6 + 6 * i, 11, 1, 1, hex(lit ? ramp::kGold[12] : ramp::kRed[4]));
     }
     s += "<path d=\"M13.5,8 A10,7.5 0 0 1 33.5,8 Z\" fill=\"url(#dome)\"/>\n";
-    s += ellipse(cx + 1, 5.6, 2.6, 2.3, hex(ramp::Green[8]));
-    s += rect(23, 5, 1, 1, hex(colour::White)) + rect(25, 5, 1, 1, hex(colour::White));
-    s += rect(18, 3, 1, 1, hex(ramp::Blue[15])) + rect(19, 2, 1, 1, hex(ramp::Blue[15])) +
-         rect(20, 2, 1, 1, hex(ramp::Blue[13])) + rect(17, 4, 1, 1, hex(ramp::Blue[13]));
-    s += rect(14, 7, 20, 1, hex(ramp::Steel[12]));
+    s += ellipse(cx + 1, 5.6, 2.6, 2.3, hex(ramp::kGreen[8]));
+    s += rect(23, 5, 1, 1, hex(colour::kWhite)) + rect(25, 5, 1, 1, hex(colour::kWhite));
+    s += rect(18, 3, 1, 1, hex(ramp::kBlue[15])) + rect(19, 2, 1, 1, hex(ramp::kBlue[15])) +
+         rect(20, 2, 1, 1, hex(ramp::kBlue[13])) + rect(17, 4, 1, 1, hex(ramp::kBlue[13]));
+    s += rect(14, 7, 20, 1, hex(ramp::kSteel[12]));
     return s;
 }
 
@@ -153,16 +153,16 @@ std::string drawIconSvg() {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
         "viewBox=\"0 0 256 256\">\n<title>vork</title>\n<defs>\n";
-    s += verticalGradient("sky", ramp::Night, L::kSkyTop,
+    s += verticalGradient("sky", ramp::kNight, L::kSkyTop,
                           L::kSkyTop + (L::kSkyBottom - L::kSkyTop) * L::kGrassTop);
-    s += verticalGradient("hills", ramp::Violet, 0.20, 0.08);
-    s += verticalGradient("earth", ramp::Earth, 0.42, 0.17);
-    s += verticalGradient("hull", ramp::Steel, 0.62, 0.18);
-    s += verticalGradient("disc", ramp::Steel, 0.86, 0.44);
-    s += verticalGradient("dome", ramp::Blue, 0.75, 0.50);
+    s += verticalGradient("hills", ramp::kViolet, 0.20, 0.08);
+    s += verticalGradient("earth", ramp::kEarth, 0.42, 0.17);
+    s += verticalGradient("hull", ramp::kSteel, 0.62, 0.18);
+    s += verticalGradient("disc", ramp::kSteel, 0.86, 0.44);
+    s += verticalGradient("dome", ramp::kBlue, 0.75, 0.50);
     s += "<radialGradient id=\"seeds\" cx=\"0.5\" cy=\"0.5\" r=\"0.75\" fx=\"0.33\" fy=\"0.28\">"
          "<stop offset=\"0\" stop-color=\"" +
-         hex(ramp::Gold[12]) + "\"/><stop offset=\"1\" stop-color=\"" + hex(ramp::Gold[2]) +
+         hex(ramp::kGold[12]) + "\"/><stop offset=\"1\" stop-color=\"" + hex(ramp::kGold[2]) +
          "\"/></radialGradient>\n";
     s += "<clipPath id=\"tile\"><rect width=\"1\" height=\"1\" rx=\"" + num(L::kCornerRadius) +
          "\"/></clipPath>\n";
@@ -174,7 +174,7 @@ std::string drawIconSvg() {
          ")\">\n<g clip-path=\"url(#tile)\">\n";
     s += rect(0, 0, 1, L::kGrassTop, "url(#sky)");
     for (const L::Star& star : L::kStars)
-        s += rect(star.x, star.y, 1.0 / 128, 1.0 / 128, hex(colour::White));
+        s += rect(star.x, star.y, 1.0 / 128, 1.0 / 128, hex(colour::kWhite));
     std::string hills = "M0," + num(L::kGrassTop);
     constexpr int kSteps = 64;
     for (int i = 0; i <= kSteps; ++i) {
@@ -183,8 +183,8 @@ std::string drawIconSvg() {
     }
     s += "<path d=\"" + hills + " L1," + num(L::kGrassTop) + " Z\" fill=\"url(#hills)\"/>\n";
     const double grassMid = (L::kGrassTop + L::kEarthTop) / 2;
-    s += rect(0, L::kGrassTop, 1, grassMid - L::kGrassTop, hex(ramp::Green[10]));
-    s += rect(0, grassMid, 1, L::kEarthTop - grassMid, hex(ramp::Green[7]));
+    s += rect(0, L::kGrassTop, 1, grassMid - L::kGrassTop, hex(ramp::kGreen[10]));
+    s += rect(0, grassMid, 1, L::kEarthTop - grassMid, hex(ramp::kGreen[7]));
     s += rect(0, L::kEarthTop, 1, 1 - L::kEarthTop, "url(#earth)");
     const double plantScale = L::kPlantWidth / kPlantWidth;
     const double plantTop = L::kGrassTop + 0.01 - 2 * kPlantPieceHeight * plantScale;

@@ -12,8 +12,8 @@ namespace vork::pictures {
 namespace {
 
 constexpr int kMargin = 12;
-const TextColours kBody{ramp::Grey[14], ramp::Gold[13], ramp::Night[0]};
-const TextColours kKeys{ramp::Teal[14], ramp::Teal[14], ramp::Night[0]};
+const TextColours kBody{ramp::kGrey[14], ramp::kGold[13], ramp::kNight[0]};
+const TextColours kKeys{ramp::kTeal[14], ramp::kTeal[14], ramp::kNight[0]};
 
 Canvas background(uint32_t seed) {
     Canvas canvas;
@@ -25,32 +25,32 @@ Canvas background(uint32_t seed) {
 
 void heading(Surface& s, const char* text, int y) {
     const Mask m = textMask(text, {2, 2, 2, 0.0, false, true});
-    const MaskPaint paint{ramp::Gold,     1.0, 0.35, ramp::Gold[15], ramp::Gold[1],
-                          ramp::Night[0], 1,   1};
+    const MaskPaint paint{ramp::kGold,     1.0, 0.35, ramp::kGold[15], ramp::kGold[1],
+                          ramp::kNight[0], 1,   1};
     paintMask(s, (320 - m.width) / 2, y, m, paint);
 }
 
 // A heading for a part of the screen, with a rule after it up to the right
 // margin, or up to a note set flush right.
 void subheading(Surface& s, const char* text, int y, const char* note = nullptr) {
-    drawText(s, kMargin, y, text, ramp::Gold[14], ramp::Night[0]);
+    drawText(s, kMargin, y, text, ramp::kGold[14], ramp::kNight[0]);
     int right = 320 - kMargin;
     if (note) {
         const int w = markupWidth(note);
-        drawMarkup(s, right - w, y, note, {ramp::Grey[10], ramp::Teal[14], ramp::Night[0]});
+        drawMarkup(s, right - w, y, note, {ramp::kGrey[10], ramp::kTeal[14], ramp::kNight[0]});
         right -= w + 5;
     }
-    hline(s, kMargin + textWidth(text) + 4, right, y + 4, ramp::Teal[6]);
+    hline(s, kMargin + textWidth(text) + 4, right, y + 4, ramp::kTeal[6]);
 }
 
 // Space leaves the screen, and the title menu that comes back still sees it
 // held and chooses play at once: the footer says so.
 void footer(Surface& s) {
     const std::string text = "Press *SPACE* to play a round";
-    fillRect(s, 6, 184, 313, 193, ramp::Teal[2]);
-    hline(s, 6, 313, 183, ramp::Teal[6]);
+    fillRect(s, 6, 184, 313, 193, ramp::kTeal[2]);
+    hline(s, 6, 313, 183, ramp::kTeal[6]);
     drawMarkup(s, 160 - markupWidth(text) / 2, 185, text,
-               {ramp::Grey[13], colour::White, ramp::Night[0]});
+               {ramp::kGrey[13], colour::kWhite, ramp::kNight[0]});
 }
 
 // A row of a two-column table: what to press, and what it does.
@@ -121,8 +121,8 @@ Canvas drawInfoScreenB() {
         drawMarkup(s, x, row, words[i].word, kKeys);
         drawMarkup(s, x + 42, row, words[i].effect, kBody);
     }
-    drawText(s, kMargin + 4, y + 34, "Type the word in capitals, as shown.", ramp::Grey[10],
-             ramp::Night[0]);
+    drawText(s, kMargin + 4, y + 34, "Type the word in capitals, as shown.", ramp::kGrey[10],
+             ramp::kNight[0]);
     footer(s);
     return canvas;
 }

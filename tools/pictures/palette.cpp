@@ -56,36 +56,36 @@ Palette build() {
     };
     for (int i = 0; i < 16; ++i) put(p, i, base[i]);
 
-    fillRamp(p, ramp::Grey, {{10, 10, 16}, {250, 250, 255}});
+    fillRamp(p, ramp::kGrey, {{10, 10, 16}, {250, 250, 255}});
     fillRamp(
-        p, ramp::Dusk,
+        p, ramp::kDusk,
         {{8, 8, 24}, {22, 18, 62}, {56, 30, 96}, {120, 50, 112}, {205, 92, 110}, {255, 172, 112}});
-    fillRamp(p, ramp::Green,
+    fillRamp(p, ramp::kGreen,
              {{8, 30, 12}, {20, 72, 26}, {40, 132, 40}, {112, 200, 62}, {220, 255, 150}});
-    fillRamp(p, ramp::Earth,
+    fillRamp(p, ramp::kEarth,
              {{22, 13, 8}, {62, 37, 21}, {112, 72, 41}, {162, 112, 66}, {222, 182, 122}});
-    fillRamp(p, ramp::Fire,
+    fillRamp(p, ramp::kFire,
              {{44, 6, 4},
               {142, 22, 10},
               {222, 72, 12},
               {255, 152, 24},
               {255, 230, 92},
               {255, 255, 224}});
-    fillRamp(p, ramp::Violet,
+    fillRamp(p, ramp::kViolet,
              {{14, 10, 30}, {34, 22, 60}, {62, 42, 102}, {102, 82, 152}, {172, 152, 212}});
-    fillRamp(p, ramp::Teal,
+    fillRamp(p, ramp::kTeal,
              {{6, 24, 32}, {10, 50, 70}, {20, 100, 130}, {60, 172, 202}, {182, 242, 255}});
-    fillRamp(p, ramp::Gold,
+    fillRamp(p, ramp::kGold,
              {{52, 22, 4}, {132, 62, 10}, {212, 132, 22}, {255, 202, 62}, {255, 246, 182}});
-    fillRamp(p, ramp::Red,
+    fillRamp(p, ramp::kRed,
              {{42, 4, 10}, {112, 12, 22}, {202, 32, 42}, {255, 92, 92}, {255, 202, 202}});
-    fillRamp(p, ramp::Steel,
+    fillRamp(p, ramp::kSteel,
              {{16, 20, 28}, {52, 62, 78}, {102, 116, 136}, {172, 186, 206}, {242, 246, 255}});
-    fillRamp(p, ramp::Pink,
+    fillRamp(p, ramp::kPink,
              {{42, 6, 32}, {112, 22, 82}, {202, 52, 152}, {255, 122, 212}, {255, 222, 246}});
-    fillRamp(p, ramp::Blue,
+    fillRamp(p, ramp::kBlue,
              {{4, 10, 40}, {12, 42, 112}, {32, 92, 202}, {102, 172, 255}, {222, 242, 255}});
-    fillRamp(p, ramp::Night,
+    fillRamp(p, ramp::kNight,
              {{6, 6, 16},
               {10, 10, 32},
               {22, 16, 56},

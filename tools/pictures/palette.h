@@ -10,11 +10,11 @@ namespace vork::pictures {
 
 // Colours with a fixed job in the game.
 namespace colour {
-constexpr uint8_t Sky = 0;    // cleared pages, the playfield sky, see-through on the sheet
-constexpr uint8_t DropA = 5;  // the Drops flicker between these two
-constexpr uint8_t DropB = 7;
-constexpr uint8_t SeeThrough8 = 8;  // also see-through on the sheet; never drawn
-constexpr uint8_t White = 15;
+constexpr uint8_t kSky = 0;    // cleared pages, the playfield sky, see-through on the sheet
+constexpr uint8_t kDropA = 5;  // the Drops flicker between these two
+constexpr uint8_t kDropB = 7;
+constexpr uint8_t kSeeThrough8 = 8;  // also see-through on the sheet; never drawn
+constexpr uint8_t kWhite = 15;
 }  // namespace colour
 
 // A run of palette entries from dark to light.
@@ -32,19 +32,19 @@ struct Ramp {
 };
 
 namespace ramp {
-constexpr Ramp Grey{16, 16};
-constexpr Ramp Dusk{32, 16};  // night sky down to a warm horizon
-constexpr Ramp Green{48, 16};
-constexpr Ramp Earth{64, 16};
-constexpr Ramp Fire{80, 16};
-constexpr Ramp Violet{96, 16};
-constexpr Ramp Teal{112, 16};
-constexpr Ramp Gold{128, 16};
-constexpr Ramp Red{144, 16};
-constexpr Ramp Steel{160, 16};
-constexpr Ramp Pink{176, 16};
-constexpr Ramp Blue{192, 16};
-constexpr Ramp Night{208, 32};  // long, smooth sky gradient
+constexpr Ramp kGrey{16, 16};
+constexpr Ramp kDusk{32, 16};  // night sky down to a warm horizon
+constexpr Ramp kGreen{48, 16};
+constexpr Ramp kEarth{64, 16};
+constexpr Ramp kFire{80, 16};
+constexpr Ramp kViolet{96, 16};
+constexpr Ramp kTeal{112, 16};
+constexpr Ramp kGold{128, 16};
+constexpr Ramp kRed{144, 16};
+constexpr Ramp kSteel{160, 16};
+constexpr Ramp kPink{176, 16};
+constexpr Ramp kBlue{192, 16};
+constexpr Ramp kNight{208, 32};  // long, smooth sky gradient
 }  // namespace ramp
 
 // 256 entries of red, green, blue, 8 bits each.

@@ -11,14 +11,14 @@ namespace vork::pictures {
 Canvas drawRoundOverScreen() {
     Canvas canvas;
     Surface s(canvas);
-    verticalGradient(s, 0, 0, 319, 199, ramp::Night, 0.05, 0.95);
+    verticalGradient(s, 0, 0, 319, 199, ramp::kNight, 0.05, 0.95);
     Random rnd(0x0E4D);
     for (int i = 0; i < 60; ++i) {
         // one draw per statement: the same stars whatever order a compiler
         // evaluates arguments in
         const int x = rnd.below(320);
         const int y = rnd.below(70);
-        s.set(x, y, ramp::Grey[5 + rnd.below(5)]);
+        s.set(x, y, ramp::kGrey[5 + rnd.below(5)]);
     }
     drawGarden(s);
     // every column burns; smoke rises from each and drifts to the right,
@@ -35,7 +35,7 @@ Canvas drawRoundOverScreen() {
                 if (d < 1.0) density = std::max(density, (1.0 - d * d) * (1.0 - rise / 140.0));
             }
             if (density > ditherThreshold(x, y) * 0.9 + 0.05)
-                s.set(x, y, ditheredShade(ramp::Violet, 0.06 + 0.16 * density, x, y));
+                s.set(x, y, ditheredShade(ramp::kViolet, 0.06 + 0.16 * density, x, y));
         }
     for (int j = 0; j < 7; ++j) drawBurningColumn(s, 30 + 40 * j, 190, 1 + j % 3);
     drawFlyerAt(s, 250, 30, 1);
@@ -43,11 +43,11 @@ Canvas drawRoundOverScreen() {
     const Mask m = textMask("ROUND OVER", {4, 4, 3, 0.15, false, true});
     const Mask rim = dilate(m, 2);
     const int x = (320 - m.width) / 2, y = 62;
-    paintSolid(s, x - 2 + 3, y - 2 + 3, rim, ramp::Night[0]);
-    paintSolid(s, x - 2, y - 2, rim, ramp::Red[1]);
-    paintMask(s, x, y, m, {ramp::Red, 1.0, 0.45, ramp::Red[15], -1, -1, 1, 1, ramp::Red[3]});
-    drawTextCentred(s, 160, y + m.height + 8, "THE GARDEN WILL GROW AGAIN", ramp::Gold[14],
-                    ramp::Night[0]);
+    paintSolid(s, x - 2 + 3, y - 2 + 3, rim, ramp::kNight[0]);
+    paintSolid(s, x - 2, y - 2, rim, ramp::kRed[1]);
+    paintMask(s, x, y, m, {ramp::kRed, 1.0, 0.45, ramp::kRed[15], -1, -1, 1, 1, ramp::kRed[3]});
+    drawTextCentred(s, 160, y + m.height + 8, "THE GARDEN WILL GROW AGAIN", ramp::kGold[14],
+                    ramp::kNight[0]);
     return canvas;
 }
 

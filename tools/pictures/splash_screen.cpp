@@ -18,16 +18,16 @@ Canvas drawSplashScreen() {
 
     drawFlyerAt(s, 18, 36, 1);
     drawPayloadAt(s, 58, 70);
-    drawDropAt(s, 36, 96, 1, colour::DropA);
-    drawDropAt(s, 66, 120, 1, colour::DropB);
-    drawDropAt(s, 282, 104, -1, colour::DropA);
-    drawDropAt(s, 250, 130, -1, colour::DropB);
+    drawDropAt(s, 36, 96, 1, colour::kDropA);
+    drawDropAt(s, 66, 120, 1, colour::kDropB);
+    drawDropAt(s, 282, 104, -1, colour::kDropA);
+    drawDropAt(s, 250, 130, -1, colour::kDropB);
 
     int w = 0, h = 0;
     const int scale = 8;
     drawLogo(s, (320 - logoWidth(scale)) / 2 + 4, 38, scale, &w, &h);
-    drawOutlinedTextCentred(s, 160, 38 + h + 4, "KEEP THE GARDEN GROWING", ramp::Teal[14],
-                            ramp::Night[0]);
+    drawOutlinedTextCentred(s, 160, 38 + h + 4, "KEEP THE GARDEN GROWING", ramp::kTeal[14],
+                            ramp::kNight[0]);
     return canvas;
 }
 

@@ -13,15 +13,15 @@ void drawFlyer(Surface& s, int left, int frame) {
     const double cx = left + 23.5;
     // engine glow under the hull, brighter in frame 2
     const int glow = frame == 1 ? 9 : 12;
-    fillEllipse(s, cx, 16.6, 7.5, 2.6, ramp::Fire[glow - 4]);
-    fillEllipse(s, cx, 16.3, 4.5, 1.8, ramp::Fire[glow]);
-    fillEllipse(s, cx, 16.0, 2.0, 1.0, ramp::Fire[15]);
+    fillEllipse(s, cx, 16.6, 7.5, 2.6, ramp::kFire[glow - 4]);
+    fillEllipse(s, cx, 16.3, 4.5, 1.8, ramp::kFire[glow]);
+    fillEllipse(s, cx, 16.0, 2.0, 1.0, ramp::kFire[15]);
     // lower hull
     for (int y = 11; y <= 15; ++y)
         for (int x = left + 4; x <= left + 43; ++x) {
             const double nx = (x + 0.5 - cx) / 17.5, ny = (y + 0.5 - 11.5) / 4.2;
             if (nx * nx + ny * ny > 1.0) continue;
-            s.set(x, y, shadeOf(ramp::Steel, 0.40 - 0.22 * ny + 0.06 * nx));
+            s.set(x, y, shadeOf(ramp::kSteel, 0.40 - 0.22 * ny + 0.06 * nx));
         }
     // the wide disc
     for (int y = 6; y <= 12; ++y)
@@ -29,20 +29,20 @@ void drawFlyer(Surface& s, int left, int frame) {
             const double nx = (x + 0.5 - cx) / 23.5, ny = (y + 0.5 - 10.0) / 3.6;
             if (nx * nx + ny * ny > 1.0) continue;
             const double t = 0.86 - 0.42 * (ny + 1) / 2 - 0.3 * nx * nx;
-            s.set(x, y, shadeOf(ramp::Steel, t));
+            s.set(x, y, shadeOf(ramp::kSteel, t));
         }
     // rim band with lights that chase from frame to frame
     for (int x = left + 2; x <= left + 44; ++x) {
         const double nx = (x + 0.5 - cx) / 23.5;
         if (std::fabs(nx) > 0.96) continue;
-        s.set(x, 11, ramp::Steel[3]);
-        s.set(x, 12, ramp::Steel[2]);
+        s.set(x, 11, ramp::kSteel[3]);
+        s.set(x, 12, ramp::kSteel[2]);
     }
     for (int i = 0; i < 7; ++i) {
         const int x = left + 5 + 6 * i;
         const bool lit = (i + frame) % 2 == 0;
-        s.set(x, 11, lit ? ramp::Gold[15] : ramp::Red[5]);
-        s.set(x + 1, 11, lit ? ramp::Gold[12] : ramp::Red[4]);
+        s.set(x, 11, lit ? ramp::kGold[15] : ramp::kRed[5]);
+        s.set(x + 1, 11, lit ? ramp::kGold[12] : ramp::kRed[4]);
     }
     // the glass dome with a pilot's glow inside
     for (int y = 0; y <= 8; ++y)
@@ -50,32 +50,32 @@ void drawFlyer(Surface& s, int left, int frame) {
             const double nx = (x + 0.5 - cx) / 10.0, ny = (y + 0.5 - 8.0) / 7.5;
             if (nx * nx + ny * ny > 1.0 || y > 7) continue;
             const double t = 0.35 + 0.4 * (1 - (ny + 1) / 2) - 0.2 * std::fabs(nx);
-            s.set(x, y, shadeOf(ramp::Blue, t));
+            s.set(x, y, shadeOf(ramp::kBlue, t));
         }
-    fillEllipse(s, cx + 1, 5.6, 2.6, 2.3, ramp::Green[8]);
-    s.set(static_cast<int>(cx), 5, colour::White);
-    s.set(static_cast<int>(cx) + 2, 5, colour::White);
+    fillEllipse(s, cx + 1, 5.6, 2.6, 2.3, ramp::kGreen[8]);
+    s.set(static_cast<int>(cx), 5, colour::kWhite);
+    s.set(static_cast<int>(cx) + 2, 5, colour::kWhite);
     // dome highlight
-    s.set(left + 18, 3, ramp::Blue[15]);
-    s.set(left + 19, 2, ramp::Blue[15]);
-    s.set(left + 20, 2, ramp::Blue[13]);
-    s.set(left + 17, 4, ramp::Blue[13]);
-    hline(s, left + 14, left + 33, 7, ramp::Steel[12]);
+    s.set(left + 18, 3, ramp::kBlue[15]);
+    s.set(left + 19, 2, ramp::kBlue[15]);
+    s.set(left + 20, 2, ramp::kBlue[13]);
+    s.set(left + 17, 4, ramp::kBlue[13]);
+    hline(s, left + 14, left + 33, 7, ramp::kSteel[12]);
 }
 
 void drawPayload(Surface& s) {
     // tail fins at the top
-    const uint8_t fin = ramp::Steel[9], finDark = ramp::Steel[5];
+    const uint8_t fin = ramp::kSteel[9], finDark = ramp::kSteel[5];
     fillPolygon(s, {{1, 0}, {4, 3.5}, {4, 6}, {1, 3}}, fin);
     fillPolygon(s, {{10, 0}, {7, 3.5}, {7, 6}, {10, 3}}, finDark);
-    fillRect(s, 4, 0, 6, 4, ramp::Steel[7]);
-    hline(s, 4, 6, 0, ramp::Steel[12]);
+    fillRect(s, 4, 0, 6, 4, ramp::kSteel[7]);
+    hline(s, 4, 6, 0, ramp::kSteel[12]);
     // body, nose down
-    shadedEllipse(s, 5.5, 9.0, 4.6, 5.9, ramp::Red, 4, 14);
+    shadedEllipse(s, 5.5, 9.0, 4.6, 5.9, ramp::kRed, 4, 14);
     // a warning band round the middle
-    for (int x = 1; x <= 9; ++x) s.set(x, 8, (x % 2) ? ramp::Gold[13] : ramp::Gold[9]);
-    s.set(3, 5, ramp::Red[15]);
-    s.set(4, 5, ramp::Red[14]);
+    for (int x = 1; x <= 9; ++x) s.set(x, 8, (x % 2) ? ramp::kGold[13] : ramp::kGold[9]);
+    s.set(3, 5, ramp::kRed[15]);
+    s.set(4, 5, ramp::kRed[14]);
 }
 
 void drawShot(Surface& s, int frame) {
@@ -115,7 +115,7 @@ void drawShot(Surface& s, int frame) {
                 else if (r < 2.5 && ((x + y) % 2 == 0))
                     shade = 8;
             }
-            if (shade >= 0) s.set(x, y, ramp::Fire[std::clamp(shade, 0, 15)]);
+            if (shade >= 0) s.set(x, y, ramp::kFire[std::clamp(shade, 0, 15)]);
         }
     if (frame == 3) {
         // smoke puffs and flying sparks
@@ -124,12 +124,12 @@ void drawShot(Surface& s, int frame) {
             const double r = 8.3 + rnd.unit() * 1.2;
             const int x = static_cast<int>(cx + r * std::cos(a)),
                       y = static_cast<int>(cy + r * std::sin(a));
-            s.set(x, y, i % 3 ? ramp::Fire[12] : ramp::Grey[8]);
+            s.set(x, y, i % 3 ? ramp::kFire[12] : ramp::kGrey[8]);
         }
         for (int i = 0; i < 6; ++i) {
             const double a = rnd.unit() * 2 * std::numbers::pi, r = 3.0 + rnd.unit() * 2.0;
             s.set(static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * std::sin(a)),
-                  ramp::Grey[6]);
+                  ramp::kGrey[6]);
         }
     }
 }

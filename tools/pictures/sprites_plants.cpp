@@ -13,7 +13,7 @@ namespace {
 void drawStalk(Surface& s, int y0, int y1) {
     static const int shade[5] = {3, 7, 10, 8, 4};
     for (int y = y0; y <= y1; ++y)
-        for (int i = 0; i < 5; ++i) s.set(10 + i, y, ramp::Green[shade[i]]);
+        for (int i = 0; i < 5; ++i) s.set(10 + i, y, ramp::kGreen[shade[i]]);
 }
 
 struct Vec {
@@ -55,7 +55,7 @@ void drawLeaf(Surface& s, Vec base, Vec bend, Vec tip, double width, bool mirror
             int shade = upper ? 9 + static_cast<int>(along * 3) : 5 + static_cast<int>(along * 2);
             if (best < 0.28) shade = upper ? 6 : 4;  // midrib
             if (best > 0.8) shade -= 2;              // rim
-            s.set(x, y, ramp::Green[shade]);
+            s.set(x, y, ramp::kGreen[shade]);
         }
 }
 
@@ -92,14 +92,14 @@ void drawPlantTop(Surface& s) {
                     if (d > 1.0) continue;
                     int shade = d > 0.6 ? 7 : 11 + static_cast<int>(u * 0.8);
                     if (back) shade -= 2;
-                    s.set(x, y, ramp::Pink[std::clamp(shade, 5, 15)]);
+                    s.set(x, y, ramp::kPink[std::clamp(shade, 5, 15)]);
                 }
         }
-    shadedEllipse(s, cx, cy, 3.7, 2.6, ramp::Gold, 2, 12);
-    s.set(11, 4, ramp::Earth[3]);
-    s.set(14, 5, ramp::Earth[3]);
-    s.set(12, 6, ramp::Earth[4]);
-    s.set(10, 5, ramp::Earth[5]);
+    shadedEllipse(s, cx, cy, 3.7, 2.6, ramp::kGold, 2, 12);
+    s.set(11, 4, ramp::kEarth[3]);
+    s.set(14, 5, ramp::kEarth[3]);
+    s.set(12, 6, ramp::kEarth[4]);
+    s.set(10, 5, ramp::kEarth[5]);
 }
 
 void drawBurningPlant(Surface& s, int frame) {
@@ -108,15 +108,15 @@ void drawBurningPlant(Surface& s, int frame) {
     for (int y = 15; y < h; ++y)
         for (int x = 9; x <= 15; ++x) {
             if ((x == 9 || x == 15) && y < 19) continue;
-            s.set(x, y, ramp::Grey[x == 9 || x == 10 ? 2 : (x >= 14 ? 1 : 3)]);
+            s.set(x, y, ramp::kGrey[x == 9 || x == 10 ? 2 : (x >= 14 ? 1 : 3)]);
         }
-    hline(s, 6, 18, h - 1, ramp::Grey[2]);
-    hline(s, 7, 17, h - 2, ramp::Grey[3]);
+    hline(s, 6, 18, h - 1, ramp::kGrey[2]);
+    hline(s, 7, 17, h - 2, ramp::kGrey[3]);
     Random embers(0xB0 + frame);
     for (int i = 0; i < 9; ++i) {
         const int x = 9 + embers.below(7);
         const int y = 16 + embers.below(8);
-        s.set(x, y, ramp::Fire[6 + embers.below(6)]);
+        s.set(x, y, ramp::kFire[6 + embers.below(6)]);
     }
 
     // Three tongues of flame that sway and change height from frame to frame.
@@ -144,13 +144,13 @@ void drawBurningPlant(Surface& s, int frame) {
                 heat = std::max(heat, (1.0 - d / half) * 0.6 + (1.0 - rise) * 0.55);
             }
             if (heat < 0) continue;
-            s.set(x, y, ramp::Fire[std::clamp(static_cast<int>(3 + heat * 12.5), 3, 15)]);
+            s.set(x, y, ramp::kFire[std::clamp(static_cast<int>(3 + heat * 12.5), 3, 15)]);
         }
     // sparks flying off
     Random sparks(0x51 + frame * 7);
     for (int i = 0; i < 5; ++i) {
         const int x = 4 + sparks.below(17), y = sparks.below(7);
-        if (s.get(x, y) == 0) s.set(x, y, ramp::Fire[9 + sparks.below(6)]);
+        if (s.get(x, y) == 0) s.set(x, y, ramp::kFire[9 + sparks.below(6)]);
     }
 }
 

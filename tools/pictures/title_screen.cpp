@@ -29,28 +29,28 @@ Canvas drawTitleScreen() {
     drawPlantColumn(s, 270, 190, 6);
     drawFlyerAt(s, 228, 114, 2);
     drawPayloadAt(s, 256, 140);
-    drawDropAt(s, 26, 64, 1, colour::DropA);
-    drawDropAt(s, 84, 96, 1, colour::DropB);
-    drawDropAt(s, 300, 74, -1, colour::DropA);
+    drawDropAt(s, 26, 64, 1, colour::kDropA);
+    drawDropAt(s, 84, 96, 1, colour::kDropB);
+    drawDropAt(s, 300, 74, -1, colour::kDropA);
 
     const int scale = 8;
     int w = 0, h = 0;
     drawLogo(s, (320 - logoWidth(scale)) / 2 + 4, 12, scale, &w, &h);
     drawOutlinedTextCentred(s, 160, 12 + h + 2, "GUARD THE PLANTS, SHOOT THE PAYLOAD",
-                            ramp::Teal[14], ramp::Night[0]);
+                            ramp::kTeal[14], ramp::kNight[0]);
 
     // The menu panel; the pointer's column (113 to 119) is on its dark inside.
     drawTextPanel(s, 96, 127, 236, 198);
     // The pointer moves an entry on every menu pass (70 a second) that finds
     // the key down: it runs while the key is held, and a plain tap runs it
     // to the first or last entry.
-    drawTextCentred(s, 166, 131, "Hold 8 2 or arrows", ramp::Grey[11], ramp::Night[0]);
-    drawTextCentred(s, 166, 140, "to run; Enter chooses", ramp::Grey[11], ramp::Night[0]);
-    hline(s, 100, 232, 151, ramp::Teal[5]);
+    drawTextCentred(s, 166, 131, "Hold 8 2 or arrows", ramp::kGrey[11], ramp::kNight[0]);
+    drawTextCentred(s, 166, 140, "to run; Enter chooses", ramp::kGrey[11], ramp::kNight[0]);
+    hline(s, 100, 232, 151, ramp::kTeal[5]);
     for (int i = 0; i < 4; ++i) {
         const int capTop = kFirstEntryBottom + kEntryStep * i - 7;
-        drawText(s, kEntryTextLeft, capTop, kEntries[i], i == 0 ? ramp::Gold[14] : colour::White,
-                 ramp::Night[0]);
+        drawText(s, kEntryTextLeft, capTop, kEntries[i], i == 0 ? ramp::kGold[14] : colour::kWhite,
+                 ramp::kNight[0]);
     }
     return canvas;
 }

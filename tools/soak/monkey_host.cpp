@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "round/controls.h"
+#include "round/flyer_payload.h"
 #include "round/round_state.h"
 
 namespace vork::soak {
@@ -131,7 +133,7 @@ void MonkeyHost::aim() {
         near = 2;
     } else if (rs.payloadY == 0 && rs.dropsReleased == kDropCount) {
         wantX = rs.payloadX - 7;
-        wantY = 15 + 18;
+        wantY = kPayloadReleaseY + 18;
         fire = false;
     } else {
         bool threatens = false;
@@ -162,8 +164,8 @@ void MonkeyHost::aim() {
         hold("Space", false);
         return;
     }
-    wantX = std::clamp(wantX, 25, 280);
-    wantY = std::clamp(wantY, 15, 155);
+    wantX = std::clamp<int>(wantX, kCrosshairMinX, kCrosshairMaxX);
+    wantY = std::clamp<int>(wantY, kCrosshairMinY, kCrosshairMaxY);
     // The Crosshair moves 5 pixels this frame for each key, then the Shot
     // is fired where it stands.
     const int moveX = rs.crosshairX < wantX - 2 ? 5 : rs.crosshairX > wantX + 2 ? -5 : 0;
@@ -172,8 +174,8 @@ void MonkeyHost::aim() {
     hold(left, moveX < 0);
     hold(down, moveY > 0);
     hold(up, moveY < 0);
-    const int x = std::clamp(rs.crosshairX + moveX, 25, 280);
-    const int y = std::clamp(rs.crosshairY + moveY, 15, 155);
+    const int x = std::clamp<int>(rs.crosshairX + moveX, kCrosshairMinX, kCrosshairMaxX);
+    const int y = std::clamp<int>(rs.crosshairY + moveY, kCrosshairMinY, kCrosshairMaxY);
     const bool there = std::abs(x - wantX) <= near && std::abs(y - wantY) <= near;
     hold("Space", fire && there && rs.shotPhase == 0);
     hold("LShift", chance(4));

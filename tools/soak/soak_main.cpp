@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "memory_use.h"
 #include "monkey_host.h"
+#include "round/flyer_payload.h"
 #include "round/frame_loop.h"
 #include "round/round_end.h"
 #include "round/round_setup.h"
@@ -91,7 +92,7 @@ void playOneRound() {
     }
     endRound(rs);
     ++counts.rounds;
-    if (rs.payloadY == -1)
+    if (rs.payloadY == kPayloadLanded)
         ++counts.payloadLanded;
     else if (rs.roundOver)
         ++counts.plantsLost;

@@ -98,6 +98,8 @@ public:
         writer_.other(device ? OtherRecord::AudioDevice : OtherRecord::AudioSilent);
         return device;
     }
+    // Changes nothing the game sees: not recorded.
+    void wakeAudio() override { inner_.wakeAudio(); }
 
 private:
     // A wait, pass or poll: its key bytes and sound, then how it ended.

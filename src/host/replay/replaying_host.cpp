@@ -228,6 +228,7 @@ private:
             throw HostAbort{kReplayOutOfStepExit};
         }
         int16_t chunk[kRenderChunk];
+        bool loud = false;
         for (uint64_t left = call.samples; left > 0;) {
             const size_t n = left < kRenderChunk ? static_cast<size_t>(left) : kRenderChunk;
             if (gameRenderer_ != nullptr)
@@ -236,8 +237,11 @@ private:
                 std::fill(chunk, chunk + n, int16_t{0});
             if (sinks_.samples) sinks_.samples(chunk, n);
             if (sinks_.playSound) speakerQueue.push(chunk, n);
+            loud = loud || std::any_of(chunk, chunk + n, [](int16_t v) { return v != 0; });
             left -= n;
         }
+        // The speaker's device may rest in silence: it plays what was queued.
+        if (loud && sinks_.playSound) inner_.wakeAudio();
     }
 
     void takeSnapshots() {

@@ -1,13 +1,10 @@
 #include "host/sdl/audio_out.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vork::sdl {
 
 namespace {
-
-constexpr int kSilentChunk = 512;
 
 // Drivers that take the stream but let nobody hear it. The dummy driver also
 // paces its callback by whole milliseconds, too fast for the tone clock, so
@@ -23,18 +20,35 @@ bool allSilent(const int16_t* samples, int count) {
     return true;
 }
 
+int64_t nanoseconds(WallClock::time_point t) {
+    return std::chrono::duration_cast<Nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The nanoseconds the stream's time is counted in.
+constexpr int64_t kCountsPerSecond = Nanoseconds::period::den;
+
 }  // namespace
 
 void SDLCALL AudioOut::fill(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioOut*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int count = len / static_cast<int>(sizeof(int16_t));
-    self->renderer_(samples, count);
-    if (!allSilent(samples, count)) self->sounded_.store(true, std::memory_order_relaxed);
+    // Written by the game thread only while it holds the device's lock.
+    std::vector<int16_t>& pending = self->pending_;
+    const int held = static_cast<int>(std::min<size_t>(pending.size(), static_cast<size_t>(count)));
+    std::copy(pending.begin(), pending.begin() + held, samples);
+    pending.erase(pending.begin(), pending.begin() + held);
+    if (held < count) self->renderer_(samples + held, count - held);
+    if (allSilent(samples, count)) {
+        self->quiet_.fetch_add(count, std::memory_order_relaxed);
+    } else {
+        self->quiet_.store(0, std::memory_order_relaxed);
+        self->sounded_.store(true, std::memory_order_relaxed);
+    }
 }
 
 Nanoseconds AudioOut::bufferTime() const {
-    return Nanoseconds(int64_t{deviceFrames_} * 1000000000 / kAudioRate);
+    return Nanoseconds(int64_t{deviceFrames_} * kCountsPerSecond / kAudioRate);
 }
 
 bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
@@ -57,38 +71,56 @@ bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ != 0 && have.samples > 0) deviceFrames_ = have.samples;
     }
+    quiet_.store(0, std::memory_order_relaxed);
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
-    silent_ = true;
-    silentStart_ = now;
-    silentDone_ = 0;
-    scratch_.assign(kSilentChunk, 0);
+    catchUp_.begin(nanoseconds(now), kCountsPerSecond);
     return false;
 }
 
 void AudioOut::stop() {
+    if (resting_) SDL_UnlockAudioDevice(device_);
+    resting_ = false;
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for the callback to finish
     device_ = 0;
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioInit_ = false;
-    silent_ = false;
     renderer_ = nullptr;
+    pending_.clear();
     sounded_.store(false, std::memory_order_relaxed);
 }
 
-void AudioOut::catchUp(WallClock::time_point now) {
-    if (!silent_ || now <= silentStart_) return;
-    const auto ns = static_cast<unsigned __int128>(
-        std::chrono::duration_cast<Nanoseconds>(now - silentStart_).count());
-    const auto due = static_cast<uint64_t>(ns * kAudioRate / 1000000000u);
-    while (silentDone_ < due) {
-        const int count = static_cast<int>(std::min<uint64_t>(due - silentDone_, kSilentChunk));
-        renderer_(scratch_.data(), count);
-        silentDone_ += static_cast<uint64_t>(count);
-        if (!allSilent(scratch_.data(), count)) sounded_.store(true, std::memory_order_relaxed);
+void AudioOut::serve(WallClock::time_point now) {
+    if (renderer_ == nullptr) return;
+    if (device_ == 0 || resting_) {
+        if (catchUp_.renderDue(renderer_, nanoseconds(now), resting_ ? &pending_ : nullptr)) {
+            sounded_.store(true, std::memory_order_relaxed);
+            // A sound that came without a wake (a replay's queued sound): the
+            // device plays it from its first sample on.
+            wake();
+        }
+        return;
     }
+    if (quiet_.load(std::memory_order_relaxed) >= kRestAfterQuietSamples) rest(now);
+}
+
+// SDL's own pause would not do: a paused device's thread still wakes for
+// every buffer to write silence. Held, the device's lock keeps the thread
+// asleep before its next buffer; the game thread renders in its place.
+void AudioOut::rest(WallClock::time_point now) {
+    SDL_LockAudioDevice(device_);
+    resting_ = true;
+    catchUp_.begin(nanoseconds(now), kCountsPerSecond);
+}
+
+void AudioOut::wake() {
+    // The silence before a sound's first tone does not count towards a rest.
+    quiet_.store(0, std::memory_order_relaxed);
+    if (!resting_) return;
+    resting_ = false;
+    SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace vork::sdl

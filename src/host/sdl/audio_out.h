@@ -1,6 +1,8 @@
 // The speaker's stream: an SDL audio device that calls the renderer, or,
 // when no device plays, the renderer called on the game thread as time
-// passes so that the tone player keeps its timing in silence.
+// passes so that the tone player keeps its timing in silence. A device
+// rests while the speaker is silent: its thread sleeps, and the game thread
+// keeps the stream's time, until the next sound wakes it.
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +13,14 @@
 
 #include "host/host.h"
 #include "host/sdl/tick_clock.h"
+#include "host/speaker_catch_up.h"
 
 namespace vork::sdl {
 
 constexpr int kDeviceBufferFrames = 256;  // about 5.8 ms: effects start without lag
+// Silence for this long rests the device: well past the first step of the
+// tone clock (606 samples), during which a sound just asked for is silent.
+constexpr int kRestAfterQuietSamples = kAudioRate / 10;
 
 class AudioOut {
 public:
@@ -30,13 +36,17 @@ public:
     // named it (SDL's dummy driver): silence chosen.
     bool inaudibleDriverAsked() const { return inaudibleAsked_; }
 
-    // Without a device: renders, and throws away, every sample whose time
-    // has come since the stream started.
-    void catchUp(WallClock::time_point now);
+    // On the game thread, every turn of a wait: without a device, or with
+    // one resting, renders (and throws away) every sample whose time has
+    // come; a device that has played only silence for a while rests.
+    void serve(WallClock::time_point now);
+    // A sound is coming: a resting device plays again from its next buffer.
+    void wake();
+    bool resting() const { return resting_; }
 
-    // Whether any sample rendered (by the device or by catchUp) since the
-    // last call was not silence: a sound is playing, and its end may come at
-    // any moment. The speaker is silent between sounds.
+    // Whether any sample rendered (by the device or by serve) since the last
+    // call was not silence: a sound is playing, and its end may come at any
+    // moment. The speaker is silent between sounds.
     bool soundedSinceAsked() { return sounded_.exchange(false, std::memory_order_relaxed); }
     // How long a device's buffer lasts: the stream's state can change once
     // per buffer at most.
@@ -44,16 +54,21 @@ public:
 
 private:
     static void SDLCALL fill(void* userdata, Uint8* stream, int len);
+    void rest(WallClock::time_point now);
 
     AudioRenderer renderer_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
     bool audioInit_ = false;
-    bool silent_ = false;  // the game thread renders
     bool inaudibleAsked_ = false;
-    WallClock::time_point silentStart_;
-    uint64_t silentDone_ = 0;  // samples rendered on the game thread
-    std::vector<int16_t> scratch_;
+    // The game thread holds the device's lock, so its thread sleeps.
+    bool resting_ = false;
+    SpeakerCatchUp catchUp_;  // without a device, or while it rests
+    // A sound the game thread met while the device rested, without a wake:
+    // the device plays it first, so that none of it is lost.
+    std::vector<int16_t> pending_;
     std::atomic<bool> sounded_{false};
+    // Samples of silence the device has played since its last sound or wake.
+    std::atomic<int64_t> quiet_{0};
     int deviceFrames_ = kDeviceBufferFrames;
 };
 

@@ -9,7 +9,6 @@
 
 #include "host/picture_fit.h"
 #include "host/sdl/window_icon.h"
-#include "host/vga_colour.h"
 #include "host/window_scale_note.h"
 
 namespace vork::sdl {
@@ -103,7 +102,7 @@ bool Presenter::open(const WindowOptions& options) {
     SDL_ShowWindow(window_);
     if (options.fullscreen) setFullscreen(true);
     readRefreshRate();
-    uploaded_ = false;
+    shown_.held = false;
     pending_ = true;
     changed_ = false;
     redraw_ = true;
@@ -191,19 +190,14 @@ void Presenter::close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    uploaded_ = false;
+    shown_.held = false;
 }
 
 void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
     page0_ = page0;
     palette_ = palette;
-    uploaded_ = false;
+    shown_.held = false;
     pending_ = true;
-}
-
-bool Presenter::pictureChanged() const {
-    return !uploaded_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
-           std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
 }
 
 void Presenter::presentIfDue(WallClock::time_point now) {
@@ -211,27 +205,19 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     if (pending_) {
         // Look at once, even before a present is allowed: a picture that did
         // not change needs no later wake-up to find that out.
-        changed_ = page0_ != nullptr && palette_ != nullptr && pictureChanged();
+        changed_ =
+            page0_ != nullptr && palette_ != nullptr && pictureDiffers(shown_, page0_, palette_);
         pending_ = false;
     }
     if (!(changed_ || redraw_) || now < allowedAt_) return;
     const bool changed = changed_;
     changed_ = false;
     if (changed) {
-        if (onSurface_) {
-            // Only the rows that differ are scaled and handed to the window
-            // system again; a new palette changes every row.
-            const bool samePalette =
-                uploaded_ && std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) == 0;
-            spans_ = samePalette ? changedRows(shownPage_.data(), page0_)
-                                 : std::vector<RowSpan>{RowSpan{0, kScreenHeight - 1}};
-        }
-        remember();
-        if (onSurface_) {
-            uploaded_ = true;
-        } else {
-            upload();
-        }
+        // Only the rows that differ are scaled and handed to the window
+        // system again.
+        if (onSurface_) spans_ = rowsToDraw(shown_, page0_, palette_);
+        holdPicture(shown_, page0_, palette_);
+        if (!onSurface_) upload();
     }
     if (onSurface_) {
         drawOnSurface(changed);
@@ -246,28 +232,18 @@ void Presenter::presentIfDue(WallClock::time_point now) {
     allowedAt_ = after + (vsync_ ? refresh_ * 3 / 4 : refresh_);
 }
 
-void Presenter::remember() {
-    std::memcpy(shownPage_.data(), page0_, kScreenPixels);
-    std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
-}
-
 void Presenter::upload() {
-    uint32_t colour[256];
-    for (size_t i = 0; i < 256; ++i) {
-        colour[i] = 0xFF000000u | (uint32_t{expandComponent(shownPalette_[i * 3])} << 16) |
-                    (uint32_t{expandComponent(shownPalette_[i * 3 + 1])} << 8) |
-                    uint32_t{expandComponent(shownPalette_[i * 3 + 2])};
-    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* from = shownPage_.data() + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = colour[from[x]];
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        shown_.held = false;  // the texture does not hold it: try again next time
+        return;
     }
+    // The texture is the picture's own size; the renderer enlarges it.
+    static const ScaleMap kOneToOne = scaleMap(kScreenWidth, kScreenHeight);
+    scalePicture(shown_.page.data(), rgbColourTable(shown_.palette.data(), 0xFF), kOneToOne, pixels,
+                 pitch, 0, 0);
     SDL_UnlockTexture(texture_);
-    uploaded_ = true;
 }
 
 void Presenter::draw() {
@@ -276,7 +252,7 @@ void Presenter::draw() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (uploaded_) {
+    if (shown_.held) {
         const SDL_Rect dst = pictureRect(w, h);
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     }
@@ -303,7 +279,7 @@ void Presenter::drawOnSurface(bool changed) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
     if (whole) spans_.assign(1, RowSpan{0, kScreenHeight - 1});
-    const bool drawPicture = uploaded_ && (whole || changed) && pictureRect_.w > 0;
+    const bool drawPicture = shown_.held && (whole || changed) && pictureRect_.w > 0;
     rects_.clear();
     if (drawPicture) {
         // Scaling writes 32-bit pixels; any other surface gets them converted.
@@ -316,10 +292,10 @@ void Presenter::drawOnSurface(bool changed) {
             target = shadow_;
         }
         if (target != nullptr && SDL_LockSurface(target) == 0) {
-            const ColourTable colours = colourTable(shownPalette_.data(), target->format);
+            const ColourTable colours = colourTable(shown_.palette.data(), target->format);
             const bool direct = target == surface;
             for (const RowSpan& span : spans_) {
-                scalePicture(shownPage_.data(), colours, map_, target->pixels, target->pitch,
+                scalePicture(shown_.page.data(), colours, map_, target->pixels, target->pitch,
                              direct ? pictureRect_.x : 0, direct ? pictureRect_.y : 0, span.first,
                              span.last);
                 const OutputRows rows = outputRows(map_, span);
@@ -378,7 +354,7 @@ void Presenter::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Presenter::invalidate() {
-    uploaded_ = false;
+    shown_.held = false;
     pending_ = true;
     redraw_ = true;
     repaint_ = true;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/picture_change.h"
+#include "host/picture_scale.h"
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/x_window.h"
@@ -91,8 +93,6 @@ private:
     bool usesGl() const;
     bool openRenderer();
     bool softwareRenderer() const;
-    bool pictureChanged() const;
-    void remember();
     void upload();
     void draw();
     void drawOnSurface(bool changed);
@@ -122,10 +122,9 @@ private:
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
-    // What the texture holds, to skip the upload while nothing changes.
-    std::array<uint8_t, kScreenPixels> shownPage_{};
-    std::array<uint8_t, kPaletteBytes> shownPalette_{};
-    bool uploaded_ = false;
+    // What the window (or the texture) holds, to skip the drawing while
+    // nothing changes.
+    ShownPicture shown_;
     bool pending_ = true;   // the game ran: the picture may differ from what is shown
     bool changed_ = false;  // it does, and waits for the next allowed present
     bool redraw_ = true;    // the window needs drawing even if it does not

@@ -227,8 +227,10 @@ public:
         return playing;
     }
 
+    void wakeAudio() override { audio_.wake(); }
+
 private:
-    // Pumps events, delivers key bytes, feeds a silent speaker and presents
+    // Pumps events, delivers key bytes, keeps a silent speaker's time and presents
     // until `deadline` (or, for a poll, until events have been handled),
     // sleeping in between.
     void serve(WallClock::time_point deadline, bool returnOnEvent) {
@@ -242,7 +244,7 @@ private:
             if (look) lastLook_ = WallClock::now();
             const bool handled = look && handleEvents();
             WallClock::time_point now = WallClock::now();
-            audio_.catchUp(now);
+            audio_.serve(now);
             presenter_.presentIfDue(now);
             now = WallClock::now();
             quiet_ = !look;

@@ -1,8 +1,7 @@
 #include "host/sdl/surface_picture.h"
 
-#include <cstring>
+#include <cstddef>
 
-#include "host/sdl/presenter.h"
 #include "host/vga_colour.h"
 
 namespace vork::sdl {
@@ -15,53 +14,6 @@ ColourTable colourTable(const uint8_t* palette, const SDL_PixelFormat* format) {
                        expandComponent(palette[i * 3 + 2]));
     }
     return table;
-}
-
-void scalePicture(const uint8_t* page, const ColourTable& colours, const ScaleMap& map,
-                  void* pixels, int pitch, int x, int y, int firstRow, int lastRow) {
-    const size_t width = map.column.size();
-    const size_t rowBytes = width * sizeof(uint32_t);
-    auto* base = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch +
-                 static_cast<ptrdiff_t>(x) * 4;
-    const uint32_t* built = nullptr;  // the last row built, and the picture row it shows
-    int builtFrom = -1;
-    for (size_t outY = 0; outY < map.row.size(); ++outY) {
-        auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(outY) * pitch);
-        const int from = map.row[outY];
-        if (from < firstRow || from > lastRow) continue;
-        if (from == builtFrom) {
-            std::memcpy(out, built, rowBytes);
-            continue;
-        }
-        const uint8_t* source = page + from * kScreenWidth;
-        for (size_t outX = 0; outX < width; ++outX) out[outX] = colours[source[map.column[outX]]];
-        built = out;
-        builtFrom = from;
-    }
-}
-
-std::vector<RowSpan> changedRows(const uint8_t* before, const uint8_t* after, int mergeGap) {
-    std::vector<RowSpan> spans;
-    for (int row = 0; row < kScreenHeight; ++row) {
-        const size_t at = static_cast<size_t>(row) * kScreenWidth;
-        if (std::memcmp(before + at, after + at, kScreenWidth) == 0) continue;
-        if (!spans.empty() && row - spans.back().last <= mergeGap) {
-            spans.back().last = row;
-        } else {
-            spans.push_back(RowSpan{row, row});
-        }
-    }
-    return spans;
-}
-
-OutputRows outputRows(const ScaleMap& map, const RowSpan& span) {
-    OutputRows rows{0, 0};
-    const int height = static_cast<int>(map.row.size());
-    while (rows.first < height && map.row[static_cast<size_t>(rows.first)] < span.first)
-        ++rows.first;
-    rows.end = rows.first;
-    while (rows.end < height && map.row[static_cast<size_t>(rows.end)] <= span.last) ++rows.end;
-    return rows;
 }
 
 }  // namespace vork::sdl

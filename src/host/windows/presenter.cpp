@@ -1,19 +1,12 @@
 #include "host/windows/presenter.h"
 
-#include <cstring>
-
 namespace vork::windows {
 
 void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
     page0_ = page0;
     palette_ = palette;
-    haveShown_ = false;
+    shown_.held = false;
     pending_ = true;
-}
-
-bool Presenter::pictureChanged() const {
-    return !haveShown_ || std::memcmp(shownPage_.data(), page0_, kScreenPixels) != 0 ||
-           std::memcmp(shownPalette_.data(), palette_, kPaletteBytes) != 0;
 }
 
 int64_t Presenter::nextCheck() const { return pending_ || repaint_ ? allowedAt_ : INT64_MAX; }
@@ -25,10 +18,9 @@ void Presenter::rescale(int width, int height) {
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         pixelsValid_ = false;
     }
-    if (pixelsValid_ || !haveShown_ || width <= 0) return;
-    uint32_t colours[256];
-    colourTable(shownPalette_.data(), colours);
-    scalePicture(shownPage_.data(), colours, map_, pixels_.data(), width);
+    if (pixelsValid_ || !shown_.held || width <= 0) return;
+    scalePicture(shown_.page.data(), rgbColourTable(shown_.palette.data()), map_, pixels_.data(),
+                 width * 4, 0, 0);
     pixelsValid_ = true;
 }
 
@@ -67,7 +59,7 @@ void Presenter::presentIfDue(HWND window, int64_t now) {
     if (window == nullptr || !(pending_ || repaint_) || now < allowedAt_) return;
     if (IsIconic(window)) return;  // nothing to see; the picture waits
     const bool attached = page0_ != nullptr && palette_ != nullptr;
-    const bool changed = attached && pictureChanged();
+    const bool changed = attached && pictureDiffers(shown_, page0_, palette_);
     pending_ = false;
     if (!changed && !repaint_) {
         // Nothing new: compare again no sooner than a refresh later, so a
@@ -76,9 +68,7 @@ void Presenter::presentIfDue(HWND window, int64_t now) {
         return;
     }
     if (changed) {
-        std::memcpy(shownPage_.data(), page0_, kScreenPixels);
-        std::memcpy(shownPalette_.data(), palette_, kPaletteBytes);
-        haveShown_ = true;
+        holdPicture(shown_, page0_, palette_);
         pixelsValid_ = false;
     }
     RECT client;

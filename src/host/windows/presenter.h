@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/windows/picture_scale.h"
+#include "host/picture_change.h"
+#include "host/picture_fit.h"
+#include "host/picture_scale.h"
 
 namespace vork::windows {
 
@@ -34,22 +36,19 @@ public:
     void paint(HWND window, HDC dc);
 
     // What the last present put in the picture rectangle, for the tests.
-    const Rect& shownRect() const { return rect_; }
+    const PictureRect& shownRect() const { return rect_; }
 
 private:
-    bool pictureChanged() const;
     void rescale(int width, int height);
     void draw(HDC dc, int clientWidth, int clientHeight, bool whole);
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
-    std::array<uint8_t, kScreenPixels> shownPage_{};
-    std::array<uint8_t, kPaletteBytes> shownPalette_{};
-    bool haveShown_ = false;
+    ShownPicture shown_;
     bool pending_ = true;
     bool repaint_ = true;
 
-    Rect rect_;
+    PictureRect rect_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     ScaleMap map_;

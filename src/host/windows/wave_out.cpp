@@ -1,17 +1,10 @@
 #include "host/windows/wave_out.h"
 
-#include <algorithm>
-
 namespace vork::windows {
-
-namespace {
-constexpr int kSilentChunk = 512;
-}  // namespace
 
 bool WaveOut::start(AudioRenderer renderer, int64_t now, const TickClock& clock) {
     if (renderer_ != nullptr || renderer == nullptr) return device_ != nullptr;
     renderer_ = renderer;
-    clock_ = &clock;
 
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -45,9 +38,7 @@ bool WaveOut::start(AudioRenderer renderer, int64_t now, const TickClock& clock)
     }
     // No device: the same samples, made as time passes and thrown away.
     silent_ = true;
-    silentStart_ = now;
-    silentDone_ = 0;
-    scratch_.assign(kSilentChunk, 0);
+    catchUp_.begin(now, clock.frequency());
     return false;
 }
 
@@ -91,14 +82,7 @@ void WaveOut::stop() {
 }
 
 void WaveOut::catchUp(int64_t now) {
-    if (!silent_ || clock_ == nullptr || now <= silentStart_) return;
-    const auto due = static_cast<uint64_t>(static_cast<unsigned __int128>(now - silentStart_) *
-                                           kAudioRate / static_cast<uint64_t>(clock_->frequency()));
-    while (silentDone_ < due) {
-        const int count = static_cast<int>(std::min<uint64_t>(due - silentDone_, kSilentChunk));
-        renderer_(scratch_.data(), count);
-        silentDone_ += static_cast<uint64_t>(count);
-    }
+    if (silent_) catchUp_.renderDue(renderer_, now);
 }
 
 }  // namespace vork::windows

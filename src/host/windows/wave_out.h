@@ -15,16 +15,18 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 #include "host/host.h"
+#include "host/speaker_catch_up.h"
 #include "host/windows/tick_clock.h"
 
 namespace vork::windows {
 
-// Four buffers of 192 samples: about 17 ms queued, so a sound starts well
-// inside 25 ms of its request.
-constexpr int kWaveBuffers = 4;
+// Eight buffers of 192 samples: about 35 ms queued. Through Wine's waveOut
+// a device that keeps real time ran dry with four (17 ms: gaps of silence in
+// every Shot) and with five; six did not. Eight keep a margin on a loaded
+// machine, at the cost of 17 ms more before a sound's first sample.
+constexpr int kWaveBuffers = 8;
 constexpr int kWaveBufferSamples = 192;
 
 class WaveOut {
@@ -55,10 +57,7 @@ private:
     std::array<std::array<int16_t, kWaveBufferSamples>, kWaveBuffers> buffers_{};
 
     bool silent_ = false;  // the game thread renders
-    const TickClock* clock_ = nullptr;
-    int64_t silentStart_ = 0;
-    uint64_t silentDone_ = 0;
-    std::vector<int16_t> scratch_;
+    SpeakerCatchUp catchUp_;
 };
 
 }  // namespace vork::windows
