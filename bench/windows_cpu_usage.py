@@ -19,6 +19,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
 from picture_match import headless_snaps, picture_box, shows  # noqa: E402
+from null_sink import NullSink  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
 linux, exe, data, work = sys.argv[1:5]
@@ -72,28 +73,6 @@ def measure(game_pid, server):
     return figures, (switches(game_pid) - woke) / took
 
 
-def null_sink(env):
-    """A PulseAudio server with one null sink; its environment for clients."""
-    folder = os.path.join(work, "pulse")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder, mode=0o700)
-    socket = os.path.join(folder, "native")
-    script = os.path.join(folder, "server.pa")
-    with open(script, "w") as f:
-        f.write(f"load-module module-native-protocol-unix socket={socket} auth-anonymous=1\n"
-                "load-module module-null-sink sink_name=bench rate=44100 channels=1\n"
-                "set-default-sink bench\n")
-    client = dict(env, PULSE_SERVER="unix:" + socket, PULSE_RUNTIME_PATH=folder,
-                  XDG_RUNTIME_DIR=folder)
-    server = subprocess.Popen(["pulseaudio", "-n", "-F", script, "--daemonize=no",
-                               "--exit-idle-time=-1", "--use-pid-file=no"], env=client,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: server.poll() is not None or subprocess.run(
-        ["pactl", "info"], env=client, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL).returncode == 0)
-    return server, client
-
-
 refs = headless_snaps(linux, data, work, INFO_SCRIPT, ["menu", "second", "info"])
 for device in ("no sound device", "PulseAudio null sink"):
     end_wine_session(wine, base_env)
@@ -103,7 +82,8 @@ for device in ("no sound device", "PulseAudio null sink"):
         if shutil.which("pulseaudio") is None:
             print(f"{device}: not measured (no pulseaudio)")
             continue
-        pulse, env = null_sink(base_env)
+        pulse = NullSink(work, base_env)
+        env = pulse.env
     screen = XvfbSession(env)
     game = subprocess.Popen([wine, exe, "--data", data], env=screen.env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -142,5 +122,4 @@ for device in ("no sound device", "PulseAudio null sink"):
         screen.close()
         end_wine_session(wine, env)
         if pulse is not None:
-            pulse.terminate()
-            pulse.wait()
+            pulse.close()
