@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         headless.checkSnapDir = options.snapDirGiven;
         if (options.replayPath.empty()) {
             headless.audioOut = options.audioOut;
-        } else if (!options.maxTicksGiven && replay.header().maxTicks != 0) {
-            headless.maxTicks = replay.header().maxTicks;
+        } else if (!options.maxTicksGiven) {
+            headless.maxTicks = replayTickLimit(replay.header());
         }
         backEnd = makeHeadlessHost(headless, error, &outcome);
         if (!backEnd) {
@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
             }
         };
         sinks.playSound = !options.headless;
+        sinks.innerEndIsRecorded =
+            options.headless && !options.maxTicksGiven && replay.header().maxTicks != 0;
         replaying = makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
     }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "display/picture_files.h"
@@ -24,9 +25,6 @@ const std::array<std::string, kReplayPictures> kPictureNames = {
 };
 
 namespace {
-
-// Far past any recording: an hour takes a few hundred kilobytes.
-constexpr std::streamoff kMaxReplayBytes = 256ll * 1024 * 1024;
 
 PictureSum sumOfFile(const std::string& dosName) {
     PictureSum sum;
@@ -61,29 +59,24 @@ ReplayHeader makeReplayHeader(const std::string& version, const std::string& com
     return header;
 }
 
+// The file is read as it plays, a block at a time; the check before the
+// game starts reads it through once the same way.
 bool loadReplay(const std::string& path, ReplayReader& reader, std::string& error) {
-    std::ifstream in(pathFromUtf8(path), std::ios::binary | std::ios::ate);
-    if (!in) {
+    auto in = std::make_unique<std::ifstream>(pathFromUtf8(path), std::ios::binary);
+    if (!*in) {
         error = "cannot read the replay file " + path + ": " + std::strerror(errno);
         return false;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxReplayBytes) {
-        error = path + ": not a replay file (too large)";
-        return false;
-    }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read the replay file " + path;
-        return false;
-    }
     std::string what;
-    if (!reader.open(std::move(bytes), what) || !reader.check(what)) {
+    if (!reader.open(std::move(in), what) || !reader.check(what)) {
         error = path + ": " + what;
         return false;
     }
     return true;
+}
+
+uint32_t replayTickLimit(const ReplayHeader& header) {
+    return header.maxTicks != 0 ? header.maxTicks : 0xFFFFFFFFu;
 }
 
 std::string picturesThatDiffer(const ReplayHeader& header) {

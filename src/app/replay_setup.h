@@ -26,6 +26,11 @@ ReplayHeader makeReplayHeader(const std::string& version, const std::string& com
 // and what is wrong (with the byte where the damage is).
 bool loadReplay(const std::string& path, ReplayReader& reader, std::string& error);
 
+// The headless run's end for replaying a recording: where a headless
+// session was stopped, or, for a window or the page, none (the recording's
+// own end ends it).
+uint32_t replayTickLimit(const ReplayHeader& header);
+
 // Empty when the recording's pictures are the ones here, else which differ.
 std::string picturesThatDiffer(const ReplayHeader& header);
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/replay/replay_reader.h"
+#include "replay_bytes.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_run.h"
 
@@ -130,12 +131,16 @@ TEST(RecordReplay, AnAnswerChangedPutsTheGameOutOfStep) {
     size_t at = std::string::npos;
     size_t seen = 0;
     ReplayCall call;
+    // The 100th, or the last before it, that is written out (not a repeat's copy).
     while (reader.next(call, error))
         if (call.kind == ReplayCall::Kind::Ticks &&
-            (static_cast<uint8_t>(bytes[call.position]) & 31) < 20 && ++seen == 100)
+            static_cast<uint8_t>(bytes[call.position]) < 20 && ++seen <= 100)
             at = call.position;
     ASSERT_NE(at, std::string::npos);
+    const size_t start = recordsStartOf(bytes);
+    const std::vector<ReplayBlock> blocks = replayBlocks(bytes, start);
     bytes[at] = static_cast<char>(bytes[at] + 5);
+    resum(bytes, start, blocks);  // as a hostile file would
     const auto changed = r.file().parent_path() / "changed.vrp";
     writeAll(changed, bytes);
     const RunResult again = replay(r, changed);
@@ -144,30 +149,182 @@ TEST(RecordReplay, AnAnswerChangedPutsTheGameOutOfStep) {
     EXPECT_NE(again.err.find(", call "), std::string::npos) << again.err;
 }
 
-TEST(RecordReplay, ACutFileReplaysToWhereItStopsThenSaysSo) {
+// A file cut anywhere (a full disk, a killed program) plays up to its last
+// whole group and then says at which tick it ran out: never a refusal, and
+// never a clean end.
+TEST(RecordReplay, ACutFileReplaysToItsLastWholeGroupThenSaysSo) {
     Recorded r;
     record(r);
     const std::string bytes = readAll(r.file());
-    // Cut at every length down the last part of the file: each cut either
-    // ends inside a record (exit 2) or replays to the cut (exit 4).
-    int damaged = 0;
-    int ranOut = 0;
-    for (size_t len = bytes.size() - 1; len + 40 > bytes.size(); --len) {
+    const size_t start = recordsStartOf(bytes);
+    std::vector<size_t> lengths;
+    for (size_t len = bytes.size() - 1; len + 40 > bytes.size(); --len) lengths.push_back(len);
+    for (size_t k = 1; k < 10; ++k) lengths.push_back(start + (bytes.size() - start) * k / 10);
+    bool saidTheCut = false;
+    for (const size_t len : lengths) {
         const auto cut = r.file().parent_path() / "cut.vrp";
         writeAll(cut, bytes.substr(0, len));
         const RunResult again = replay(r, cut);
-        if (again.exitCode == 2) {
-            ++damaged;
-            EXPECT_NE(again.err.find("damaged at byte "), std::string::npos) << again.err;
-        } else {
-            // The last byte is the end mark: without it the game has ended all the same.
-            if (len == bytes.size() - 1 && again.exitCode == 0) continue;
-            EXPECT_EQ(again.exitCode, 4) << len << ": " << again.err;
-            EXPECT_NE(again.err.find("ran out at tick "), std::string::npos) << again.err;
-            ++ranOut;
+        EXPECT_EQ(again.exitCode, 4) << len << ": " << again.err;
+        EXPECT_NE(again.err.find("ran out at tick "), std::string::npos)
+            << len << ": " << again.err;
+        saidTheCut |= again.err.find("cut short inside the block at byte ") != std::string::npos;
+    }
+    EXPECT_TRUE(saidTheCut);
+}
+
+// Any byte of the records or the header changed: the sums find it before
+// the game starts (nothing is printed, exit code 2).
+TEST(RecordReplay, ADamagedRecordingIsRefusedBeforeTheGameStarts) {
+    Recorded r;
+    record(r);
+    const std::string bytes = readAll(r.file());
+    const size_t start = recordsStartOf(bytes);
+    std::vector<size_t> places = {start - 10, start - 1};  // the header's last picture, its sum
+    for (const ReplayBlock& b : replayBlocks(bytes, start))
+        for (size_t k = 0; k < 8; ++k) places.push_back(b.records + b.size * k / 8);
+    for (const size_t at : places) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x04);
+        const auto file = r.file().parent_path() / "damaged.vrp";
+        writeAll(file, damaged);
+        const RunResult again = replay(r, file);
+        EXPECT_EQ(again.exitCode, 2) << at << ": " << again.err;
+        EXPECT_EQ(again.out, "") << at;
+        EXPECT_NE(again.err.find("sum is wrong"), std::string::npos) << at << ": " << again.err;
+    }
+}
+
+// A file whose sums are right but whose records were changed (a hostile
+// one, or a fault before the sums were taken): the end it reaches is not
+// the recorded one, and the digest at the end mark says so.
+TEST(RecordReplay, AReplayThatEndsOtherwiseThanItsRecordingSaysSo) {
+    Recorded r;
+    record(r);
+    const std::string bytes = readAll(r.file());
+    const size_t start = recordsStartOf(bytes);
+    const std::vector<ReplayBlock> blocks = replayBlocks(bytes, start);
+    const size_t digest = bytes.size() - 4 - kReplayDigestBytes;  // before the last block's sum
+    ASSERT_EQ(static_cast<uint8_t>(bytes[digest - 1]), 0xED);
+
+    // A pass's sound count one block of samples more.
+    size_t pass = std::string::npos;
+    {
+        ReplayReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.open(std::vector<uint8_t>(bytes.begin(), bytes.end()), error));
+        ReplayCall call;
+        while (reader.next(call, error))
+            if (call.kind == ReplayCall::Kind::Pass &&
+                (static_cast<uint8_t>(bytes[call.position]) >> 5) == 2 &&
+                (static_cast<uint8_t>(bytes[call.position]) & 31) < 29)
+                pass = call.position;
+        ASSERT_NE(pass, std::string::npos);
+    }
+    const std::vector<std::pair<size_t, const char*>> edits = {
+        {digest, "its sound differs"},
+        {digest + 4, "its last picture differs"},
+        {pass, ""},  // out of step, or ended otherwise
+    };
+    for (const auto& [at, message] : edits) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] + 1);
+        resum(changed, start, blocks);
+        const auto file = r.file().parent_path() / "changed.vrp";
+        writeAll(file, changed);
+        const RunResult again = replay(r, file);
+        EXPECT_EQ(again.exitCode, 4) << at << ": " << again.err;
+        EXPECT_NE(again.err.find(message), std::string::npos) << at << ": " << again.err;
+    }
+}
+
+// The header's tick limit set before the recorded end: the run's end comes
+// where the recording goes on. Set after it, the recording's own end ends
+// the run as it was recorded.
+TEST(RecordReplay, AHeaderTickLimitChangedIsHeldToTheRecording) {
+    Recorded r;
+    record(r);
+    const ReplayParts parts = splitReplay(readAll(r.file()));
+    ASSERT_FALSE(parts.blocks.empty());
+    const std::vector<std::tuple<uint32_t, int, const char*>> limits = {
+        {600, 4, "the run reached its end, the recording goes on"},
+        {0xFFFFFFFFu, 0, ""},
+    };
+    for (const auto& [limit, code, message] : limits) {
+        ReplayHeader h = parts.fields;
+        h.maxTicks = limit;
+        const auto file = r.file().parent_path() / "limit.vrp";
+        writeAll(file, joinReplay(headerWithSum(h), parts.blocks));
+        const RunResult again = replay(r, file);
+        EXPECT_EQ(again.exitCode, code) << limit << ": " << again.err;
+        EXPECT_NE(again.err.find(message), std::string::npos) << limit << ": " << again.err;
+        if (code == 0) {
+            EXPECT_EQ(again.out, r.result.out);
         }
     }
-    EXPECT_GT(ranOut, 0);
+}
+
+// A window's or the page's recording holds no tick limit: it plays to its
+// own end, however long (here three hours in the title menu, made headless
+// and called a window's).
+TEST(RecordReplay, ARecordingWithoutATickLimitPlaysToItsEnd) {
+    HeadlessRun run;
+    writeFixtureSet(run.dataDir());
+    const auto file = run.snapDir().parent_path() / "long.vrp";
+    const RunResult recorded = run.run("", {"--max-ticks", "200100", "--record", file.string()});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const ReplayParts parts = splitReplay(readAll(file));
+    ReplayHeader h = parts.fields;
+    h.recordedOn = "window";
+    h.maxTicks = 0;
+    writeAll(file, joinReplay(headerWithSum(h), parts.blocks));
+    TempDir out;
+    const RunResult again =
+        runVork({"--headless", "--data", run.dataDir().string(), "--replay", file.string(),
+                 "--snap-dir", out.path().string(), "--snap-at", "200050"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, recorded.out);
+    EXPECT_TRUE(std::filesystem::exists(out / "tick-200050.png"));
+}
+
+// Files made to cost more than their length can hold, their sums right: a
+// repeat of 2^28 calls, a block of 200 MB, a call bringing more key bytes
+// than a group may, a sound count below nothing. Each is refused before the
+// game starts, having read no more than a block.
+TEST(RecordReplay, AHostileFileIsRefusedBeforeTheGameStarts) {
+    Recorded r;
+    record(r);
+    const std::string bytes = readAll(r.file());
+    const ReplayParts parts = splitReplay(bytes);
+    ASSERT_GE(parts.blocks.size(), 2u);
+    auto leb = [](uint32_t v) {
+        std::string s;
+        appendLeb128(s, v);
+        return s;
+    };
+    std::string keys;
+    for (int i = 0; i < 17; ++i) keys += "\x9f" + leb(4096) + std::string(4096, '\x1c');
+    const std::vector<std::pair<std::string, const char*>> inserted = {
+        {"\xdf" + leb(((1u << 28) - 1) << 4), "more than 65536 calls"},
+        {keys + "\x40", "more than 65536 key bytes"},
+        {"\xee\x40", "a sound count below nothing"},
+    };
+    std::vector<std::pair<std::string, const char*>> files;
+    for (const auto& [records, message] : inserted) {
+        std::vector<std::string> blocks = parts.blocks;
+        blocks.insert(blocks.begin() + 1, records);
+        files.push_back({joinReplay(parts.header, blocks), message});
+    }
+    files.push_back(
+        {parts.header + leb(200u << 20) + std::string(4096, '\0'), "a block of 209715200 bytes"});
+    for (const auto& [file, message] : files) {
+        const auto path = r.file().parent_path() / "hostile.vrp";
+        writeAll(path, file);
+        const RunResult again = replay(r, path);
+        EXPECT_EQ(again.exitCode, 2) << message << ": " << again.err;
+        EXPECT_EQ(again.out, "") << message;
+        EXPECT_NE(again.err.find(message), std::string::npos) << again.err;
+    }
 }
 
 TEST(RecordReplay, OptionsThatCannotGoTogetherAreRefused) {

@@ -25,8 +25,12 @@ bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std
         return false;
     }
     path_ = path;
-    out_ = encodeReplayHeader(header);
-    flush();
+    std::string bytes = encodeReplayHeader(header);
+    chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    appendUint32(bytes, chainSum_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        std::fflush(file_) != 0)
+        lost(std::strerror(errno));
     return true;
 }
 
@@ -46,6 +50,10 @@ void RecordWriter::samples(uint64_t count) { samples_ += count; }
 // Keys and sound of the call come first in its group; a pass or poll carries
 // whole 256-sample blocks in its own byte, the rest goes in an Audio record.
 void RecordWriter::pendingKeysOut() {
+    if (keys_.size() > kMaxKeysPerGroup) {
+        lost("more than " + std::to_string(kMaxKeysPerGroup) + " key bytes in one call");
+        keys_.resize(kMaxKeysPerGroup);
+    }
     for (size_t at = 0; at < keys_.size(); at += kMaxKeysPerRecord) {
         const size_t n = std::min<size_t>(kMaxKeysPerRecord, keys_.size() - at);
         record(RecordKind::Keys, static_cast<uint32_t>(n));
@@ -58,6 +66,19 @@ void RecordWriter::pendingKeysOut() {
 // while the run is played) continues the run; otherwise the run ends and the
 // nearest earlier copy of the group, if any, starts a new one.
 void RecordWriter::endGroup() {
+    if (groupSamples_ > kMaxSamplesPerBlock) {
+        lost("more sound in one call than a recording holds");
+        groupSamples_ = 0;
+    }
+    // A block holds at most so many calls and samples: the group starts a
+    // new one when it would go past either.
+    if (blockGroups_ == kMaxGroupsPerBlock || blockSamples_ + groupSamples_ > kMaxSamplesPerBlock) {
+        repeatsOut();
+        flush();
+    }
+    ++blockGroups_;
+    blockSamples_ += groupSamples_;
+    groupSamples_ = 0;
     auto back = [this](uint32_t k) -> const std::string& { return history_[history_.size() - k]; };
     if (period_ != 0 && group_ == back(period_) && repeats_ < kMaxRepeats) {
         ++repeats_;
@@ -94,15 +115,26 @@ void RecordWriter::repeatsOut() {
     repeats_ = 0;
 }
 
+// Whole groups go out as one block: its length, its records, its sum.
 void RecordWriter::flush() {
+    blockGroups_ = 0;
+    blockSamples_ = 0;
     if (file_ == nullptr || out_.empty()) return;
-    if (!failed_ && (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size() ||
-                     std::fflush(file_) != 0)) {
-        failed_ = true;
-        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
+    std::string block;
+    appendLeb128(block, static_cast<uint32_t>(out_.size()));
+    block += out_;
+    chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(out_.data()), out_.size(), chainSum_);
+    appendUint32(block, chainSum_);
     out_.clear();
+    if (!failed_ && (std::fwrite(block.data(), 1, block.size(), file_) != block.size() ||
+                     std::fflush(file_) != 0))
+        lost(std::strerror(errno));
+}
+
+void RecordWriter::lost(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(), why.c_str());
 }
 
 void RecordWriter::ticks(uint32_t answer) {
@@ -118,6 +150,7 @@ uint32_t RecordWriter::soundOut(bool inCall) {
     pendingKeysOut();
     uint64_t s = samples_;
     samples_ = 0;
+    groupSamples_ = s;
     if (s % kAudioUnit == 0 && s / kAudioUnit <= kSmallMax) {
         const auto blocks = static_cast<uint8_t>(s / kAudioUnit);
         if (inCall) return blocks;
@@ -193,16 +226,16 @@ void RecordWriter::other(OtherRecord what) {
     endGroup();
 }
 
-bool RecordWriter::finish() {
+bool RecordWriter::finish(const ReplayDigest& digest) {
     if (file_ == nullptr) return !failed_;
-    other(OtherRecord::End);
+    pendingKeysOut();
+    record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::End));
+    appendUint32(group_, digest.sound);
+    appendUint32(group_, digest.picture);
+    endGroup();
     repeatsOut();
     flush();
-    if (std::fclose(file_) != 0 && !failed_) {
-        failed_ = true;
-        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
+    if (std::fclose(file_) != 0) lost(std::strerror(errno));
     file_ = nullptr;
     return !failed_;
 }

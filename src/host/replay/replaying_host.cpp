@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/quit_signals.h"
+
 namespace vork {
 
 namespace {
@@ -70,18 +72,51 @@ public:
 
     ReplayStats stats() const { return stats_; }
 
+    // The run is over: it ended cleanly when the recording ends here too
+    // and the session it holds ended as this one did. A run stopped on this
+    // side (its own --max-ticks, a signal, the window closed) is not held to
+    // the rest of the recording.
     bool finishedCleanly() {
         if (aborted_) return false;
-        if (outside_ || ended_) return true;
+        if (outside_) return true;
         ReplayCall call;
         std::string error;
-        if (!reader_.next(call, error) && error.empty()) return true;  // cut short: all used
-        if (call.kind == ReplayCall::Kind::End && error.empty()) return true;
-        std::fprintf(stderr,
-                     "vork: the replay is out of step at tick %u, call %llu: the program ended, "
-                     "the recording holds %s (byte %zu)\n",
-                     lastTick_, static_cast<unsigned long long>(stats_.calls + 1),
-                     callName(call.kind), call.position);
+        if (!reader_.next(call, error)) {
+            if (!error.empty()) {
+                std::fprintf(stderr, "vork: the replay file is %s\n", error.c_str());
+            } else {
+                std::fprintf(stderr, "vork: the replay ran out at tick %u, call %llu: %s\n",
+                             inner_.ticks(), static_cast<unsigned long long>(stats_.calls + 1),
+                             ranOutWhy().c_str());
+            }
+            return false;
+        }
+        if (call.kind != ReplayCall::Kind::End) {
+            std::fprintf(stderr,
+                         "vork: the replay is out of step at tick %u, call %llu: the program "
+                         "ended, the recording holds %s (byte %llu)\n",
+                         lastTick_, static_cast<unsigned long long>(stats_.calls + 1),
+                         callName(call.kind), static_cast<unsigned long long>(call.position));
+            return false;
+        }
+        if (reader_.cut()) {
+            // The end mark came, but not the sum of its block.
+            std::fprintf(stderr, "vork: the replay ran out at tick %u: %s\n", inner_.ticks(),
+                         ranOutWhy().c_str());
+            return false;
+        }
+        const ReplayDigest played{soundSum_, lastPicture_};
+        if (call.digest == played) return true;
+        std::fprintf(
+            stderr,
+            "vork: the replay ended otherwise than its recording at tick %u: %s (the "
+            "end mark at byte %llu)\n",
+            lastTick_,
+            call.digest.sound != played.sound
+                ? (call.digest.picture != played.picture ? "its sound and its last picture differ"
+                                                         : "its sound differs")
+                : "its last picture differs",
+            static_cast<unsigned long long>(call.position));
         return false;
     }
 
@@ -92,6 +127,7 @@ public:
         return call.flag;
     }
     void closeVideo() override {
+        lastPicture_ = pictureSum(page0_, palette_);
         if (!outside_) expect(ReplayCall::Kind::CloseVideo);
         inner_.closeVideo();
     }
@@ -176,14 +212,20 @@ private:
                 throw HostAbort{2};
             }
             std::fprintf(stderr,
-                         "vork: the replay ran out at tick %u, call %llu: the game called %s "
-                         "after the last record\n",
-                         lastTick_, static_cast<unsigned long long>(stats_.calls), callName(kind));
+                         "vork: the replay ran out at tick %u, call %llu: the game called %s; %s\n",
+                         inner_.ticks(), static_cast<unsigned long long>(stats_.calls),
+                         callName(kind), ranOutWhy().c_str());
             throw HostAbort{kReplayOutOfStepExit};
         }
-        if (call.kind == ReplayCall::Kind::End) ended_ = true;
         if (call.kind != kind) outOfStep(call, callName(kind));
         return call;
+    }
+
+    std::string ranOutWhy() const {
+        if (reader_.cut())
+            return "the recording is cut short inside the block at byte " +
+                   std::to_string(reader_.cutAt());
+        return "the recording ends there without its end mark";
     }
 
     [[noreturn]] void outOfStep(const ReplayCall& call, const std::string& asked,
@@ -191,9 +233,10 @@ private:
         outside_ = aborted_ = true;
         std::fprintf(stderr,
                      "vork: the replay is out of step at tick %u, call %llu: the game called %s, "
-                     "the recording holds %s%s (byte %zu)\n",
+                     "the recording holds %s%s (byte %llu)\n",
                      lastTick_, static_cast<unsigned long long>(stats_.calls), asked.c_str(),
-                     callName(call.kind), detail.c_str(), call.position);
+                     callName(call.kind), detail.c_str(),
+                     static_cast<unsigned long long>(call.position));
         throw HostAbort{kReplayOutOfStepExit};
     }
 
@@ -204,14 +247,33 @@ private:
         try {
             innerCall();
         } catch (const QuitRequest&) {
+            if (call.quit && !QuitSignals::raised()) {
+                // Where the session ended too: what came in the call still
+                // came, and the end is checked against the recording's.
+                deliver(call);
+                throw;
+            }
+            if (sinks_.innerEndIsRecorded && !QuitSignals::raised()) {
+                outside_ = aborted_ = true;
+                std::fprintf(stderr,
+                             "vork: the replay is out of step at tick %u, call %llu: the run "
+                             "reached its end, the recording goes on (byte %llu)\n",
+                             inner_.ticks(), static_cast<unsigned long long>(stats_.calls),
+                             static_cast<unsigned long long>(call.position));
+                throw HostAbort{kReplayOutOfStepExit};
+            }
             outside_ = true;  // the window closed or the run reached its end
             throw;
         }
+        deliver(call);
+        takeSnapshots();
+        if (call.quit) throw QuitRequest{};  // the recorded session's end: still checked
+    }
+
+    void deliver(const ReplayCall& call) {
         for (const uint8_t b : call.keys)
             if (gameHandler_ != nullptr) gameHandler_(b);
         makeSound(call);
-        takeSnapshots();
-        if (call.quit) throw QuitRequest{};  // the recorded session's end: still checked
     }
 
     void makeSound(const ReplayCall& call) {
@@ -220,8 +282,9 @@ private:
         if (soundMade_ > 2 * samplesInTicks(inner_.ticks()) + kSoundSlackSamples) {
             std::fprintf(stderr,
                          "vork: the replay is out of step at tick %u, call %llu: the recording "
-                         "holds more sound than the time that has passed (byte %zu)\n",
-                         lastTick_, static_cast<unsigned long long>(stats_.calls), call.position);
+                         "holds more sound than the time that has passed (byte %llu)\n",
+                         lastTick_, static_cast<unsigned long long>(stats_.calls),
+                         static_cast<unsigned long long>(call.position));
             outside_ = aborted_ = true;
             throw HostAbort{kReplayOutOfStepExit};
         }
@@ -232,6 +295,7 @@ private:
                 gameRenderer_(chunk, static_cast<int>(n));
             else
                 std::fill(chunk, chunk + n, int16_t{0});
+            soundSum_ = soundSum(chunk, n, soundSum_);
             if (sinks_.samples) sinks_.samples(chunk, n);
             if (sinks_.playSound) speakerQueue.push(chunk, n);
             left -= n;
@@ -256,10 +320,11 @@ private:
     const uint8_t* palette_ = nullptr;
     uint32_t lastTick_ = 0;
     uint64_t soundMade_ = 0;
+    uint32_t soundSum_ = 0;
+    uint32_t lastPicture_ = 0;
     uint32_t audioStartTick_ = 0;
     size_t nextSnap_ = 0;
     bool outside_ = false;  // the session was ended here, not by the recording
-    bool ended_ = false;
     bool aborted_ = false;  // stopped out of step; said so already
     ReplayStats stats_;
 };

@@ -27,6 +27,9 @@ struct ReplaySinks {
     std::vector<uint32_t> snapTicks;  // ascending
     // True: the sound goes to the inner host's speaker as well (a window).
     bool playSound = false;
+    // True: the inner host ends the run where the recorded session ended (a
+    // headless recording's tick limit), so an end anywhere else is a fault.
+    bool innerEndIsRecorded = false;
 };
 
 struct ReplayStats {
@@ -36,13 +39,15 @@ struct ReplayStats {
 
 // `reader` has been opened and checked. The result takes the quit path where
 // the recording did; where the game asks for something else, or the records
-// run out, it says so on standard error and throws HostAbort with exit code 4.
+// run out (a recording cut short plays up to its last whole block), it says
+// so on standard error and throws HostAbort with exit code 4.
 std::unique_ptr<Host> makeReplayingHost(Host& inner, ReplayReader reader, ReplaySinks sinks);
 
 // What a host from makeReplayingHost has played so far.
 ReplayStats replayStats(Host& replayingHost);
 // False, after saying so on standard error, when the game ended before the
-// recording did.
+// recording did, or ended otherwise than the recorded session (its sound or
+// its last picture differ from the recording's digest).
 bool replayFinishedCleanly(Host& replayingHost);
 
 }  // namespace vork
