@@ -57,6 +57,16 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // No run reads and writes one file, or writes one twice.
+    if (const std::string same = optionsNamingOneFile({{"--script", options.scriptPath},
+                                                       {"--replay", options.replayPath},
+                                                       {"--record", options.recordPath},
+                                                       {"--audio-out", options.audioOut}});
+        !same.empty()) {
+        std::fprintf(stderr, "vork: %s\n", same.c_str());
+        return 2;
+    }
+
     GameSetup setup;
     setup.dataDir =
         options.dataDir.empty() ? programDataDirectory(programName) : pathFromUtf8(options.dataDir);
@@ -149,8 +159,9 @@ int main(int argc, char** argv) {
 
     if (replaying) {
         if (exitCode == 0 && !replayFinishedCleanly(*replaying)) exitCode = kReplayOutOfStepExit;
+        const ReplayStats stats = replayStats(*replaying);
+        if (saidUnreachedSnapshots(stats.snapsNotReached, stats.endTick)) snapshotsLost = true;
         if (options.timedemo) {
-            const ReplayStats stats = replayStats(*replaying);
             std::fprintf(stderr, "timedemo: %llu frames in %.3f s, %.0f frames a second\n",
                          static_cast<unsigned long long>(stats.frames), took.count(),
                          took.count() > 0 ? static_cast<double>(stats.frames) / took.count() : 0.0);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/replay/replay_format.h"
 #include "host/replay/replay_reader.h"
@@ -33,6 +35,16 @@ uint32_t replayTickLimit(const ReplayHeader& header);
 
 // Empty when the recording's pictures are the ones here, else which differ.
 std::string picturesThatDiffer(const ReplayHeader& header);
+
+// The files a run reads and writes (an option's name and its file, empty
+// when not given): empty when no two are the same file, else which two, as
+// "--replay and --audio-out name the same file F". The files are compared,
+// not their spellings: links and other paths to one file are the same.
+std::string optionsNamingOneFile(const std::vector<std::pair<std::string, std::string>>& files);
+
+// Says on standard error which of the --snap-at ticks the replay never
+// reached; true when there were any (a lost output).
+bool saidUnreachedSnapshots(const std::vector<uint32_t>& ticks, uint32_t endedAt);
 
 // Everything before a replay can play (the window's, the page's, headless):
 // the file read and checked, its pictures held against these, and the

@@ -3,6 +3,7 @@
 // that cannot be the session it claims stops with where and why.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -325,6 +326,129 @@ TEST(RecordReplay, AHostileFileIsRefusedBeforeTheGameStarts) {
         EXPECT_EQ(again.out, "") << message;
         EXPECT_NE(again.err.find(message), std::string::npos) << again.err;
     }
+}
+
+// Two of the files a run reads and writes being one file, however it is
+// spelt (another path to it, a link): refused before anything is written,
+// and the file is as it was.
+TEST(RecordReplay, OneFileNamedForTwoUsesIsRefused) {
+    Recorded r;
+    record(r);
+    const std::filesystem::path dir = r.file().parent_path();
+    const std::string recording = readAll(r.file());
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink(r.file(), dir / "link.vrp");
+    std::filesystem::create_hard_link(r.file(), dir / "hard.vrp");
+    writeAll(dir / "script.txt", "10 quit\n");
+    const std::string data = r.run.dataDir().string();
+    const std::string script = (dir / "script.txt").string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--replay", r.file().string(), "--audio-out", r.file().string()}, r.file().string()},
+        {{"--replay", r.file().string(), "--audio-out", (dir / "link.vrp").string()},
+         r.file().string()},
+        {{"--replay", r.file().string(), "--audio-out", (dir / "hard.vrp").string()},
+         r.file().string()},
+        {{"--replay", r.file().string(), "--audio-out",
+          (dir / "sub" / ".." / "session.vrp").string()},
+         r.file().string()},
+        {{"--record", (dir / "new.vrp").string(), "--audio-out", (dir / "sub/../new.vrp").string()},
+         (dir / "new.vrp").string()},
+        {{"--script", script, "--record", script}, script},
+        {{"--script", script, "--audio-out", script}, script},
+    };
+    for (const auto& [options, file] : cases) {
+        std::vector<std::string> args = {"--headless", "--data", data};
+        args.insert(args.end(), options.begin(), options.end());
+        const std::string before = std::filesystem::exists(file) ? readAll(file) : "";
+        const RunResult result = runVork(args);
+        EXPECT_EQ(result.exitCode, 2) << options[3] << ": " << result.err;
+        EXPECT_NE(result.err.find("name the same file"), std::string::npos) << result.err;
+        if (before.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << options[3];
+        } else {
+            EXPECT_EQ(readAll(file), before) << options[3];
+        }
+    }
+    EXPECT_EQ(readAll(r.file()), recording);
+}
+
+// A --snap-at tick the replay never reaches (past the recording's end, or
+// past a --max-ticks that cuts it) is said, like a script's unused snap
+// lines, and is a lost output.
+TEST(RecordReplay, ASnapshotTickNeverReachedIsSaidAndLost) {
+    Recorded r;
+    record(r);
+    TempDir out;
+    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+        {{"--snap-at", "100,5000"}, "no picture for --snap-at 5000"},
+        {{"--max-ticks", "300", "--snap-at", "250,310"}, "no picture for --snap-at 310"},
+    };
+    for (const auto& [extra, message] : cases) {
+        std::vector<std::string> args = {"--snap-dir", out.path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult again = replay(r, r.file(), args);
+        EXPECT_EQ(again.exitCode, 3) << message << ": " << again.err;
+        EXPECT_NE(again.err.find(message), std::string::npos) << again.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(out / "tick-100.png"));
+    EXPECT_TRUE(std::filesystem::exists(out / "tick-250.png"));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimited = false;  // a sanitizer's shadow memory needs it all
+#else
+constexpr bool kAddressSpaceLimited = true;
+#endif
+
+// A splash of 2 GB (sparse: its image, then a hole, then its palette): the
+// recording and the replay sum only what the game can read of it, in
+// little memory. A change past that makes no difference; one inside it
+// stops the replay before it starts.
+TEST(RecordReplay, AHugePictureIsSummedOnlyAsFarAsTheGameReadsIt) {
+    HeadlessRun run;
+    writeFixtureSet(run.dataDir());
+    const auto splash = run.dataDir() / "vork_vol.000";
+    const std::string picture = readAll(splash);
+    ASSERT_GT(picture.size(), 769u + 128u);
+    constexpr std::streamoff kSize = 2ll << 30;
+    {
+        std::ofstream out(splash, std::ios::binary | std::ios::trunc);
+        out.write(picture.data(), static_cast<std::streamsize>(picture.size() - 769));
+        out.seekp(kSize - 769);
+        out.write(picture.data() + picture.size() - 769, 769);
+    }
+    ASSERT_EQ(std::filesystem::file_size(splash), static_cast<uintmax_t>(kSize));
+    auto limited = [](const std::vector<std::string>& args) {
+        ChildOptions options;
+        options.args = args;
+        if (kAddressSpaceLimited) options.addressSpaceLimit = 1500ull << 20;
+        Child child(options);
+        return child.finish(std::chrono::seconds(120));
+    };
+    const auto file = run.snapDir().parent_path() / "huge.vrp";
+    const std::string data = run.dataDir().string();
+    const RunResult recorded =
+        limited({"--headless", "--data", data, "--max-ticks", "300", "--snap-dir",
+                 run.snapDir().string(), "--record", file.string()});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::vector<std::string> replay = {"--headless", "--data", data, "--replay",
+                                             file.string()};
+    RunResult again = limited(replay);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, recorded.out);
+
+    auto poke = [&splash](std::streamoff at) {
+        std::fstream f(splash, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(at);
+        f.put('\x55');
+    };
+    poke(1ll << 30);  // in the hole, which the game never reads
+    again = limited(replay);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    poke(200);  // in the first scan line
+    again = limited(replay);
+    EXPECT_EQ(again.exitCode, 4) << again.err;
+    EXPECT_NE(again.err.find("vork_vol.000 differs"), std::string::npos) << again.err;
 }
 
 TEST(RecordReplay, OptionsThatCannotGoTogetherAreRefused) {

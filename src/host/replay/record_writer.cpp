@@ -220,8 +220,10 @@ void RecordWriter::joystick(const JoystickReading& r) {
     endGroup();
 }
 
+// The speaker's stream may run in openVideo, closeVideo and startAudio too
+// (the device is opened or closed meanwhile): their sound is in their group.
 void RecordWriter::other(OtherRecord what) {
-    pendingKeysOut();
+    soundOut(false);
     record(RecordKind::Other, static_cast<uint32_t>(what));
     endGroup();
 }

@@ -53,6 +53,7 @@ public:
 
     bool openVideo() override {
         const bool opened = inside([&] { return inner_.openVideo(); });
+        takeSamples();
         writer_.other(opened ? OtherRecord::OpenVideoOpened : OtherRecord::OpenVideoFailed);
         return opened;
     }
@@ -62,6 +63,7 @@ public:
             inner_.closeVideo();
             return 0;
         });
+        takeSamples();
         writer_.other(OtherRecord::CloseVideo);
     }
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
@@ -100,6 +102,7 @@ public:
     bool startAudio(AudioRenderer renderer) override {
         gameRenderer.store(renderer);
         const bool device = inside([&] { return inner_.startAudio(&onRender); });
+        takeSamples();
         writer_.other(device ? OtherRecord::AudioDevice : OtherRecord::AudioSilent);
         return device;
     }

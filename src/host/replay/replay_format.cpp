@@ -24,7 +24,7 @@ std::string encodeReplayHeader(const ReplayHeader& header) {
     for (const PictureSum& p : header.pictures) {
         out.push_back(p.present ? 1 : 0);
         if (!p.present) continue;
-        appendLeb128(out, p.size);
+        appendLeb128Wide(out, p.size);
         appendUint32(out, p.crc32);
     }
     return out;

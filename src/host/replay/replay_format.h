@@ -31,10 +31,11 @@ constexpr uint32_t kMaxGroupsPerBlock = 1u << 16;
 constexpr uint64_t kMaxSamplesPerBlock = 1u << 22;
 constexpr uint32_t kMaxKeysPerGroup = 1u << 16;
 
-// One picture file as the session loaded it.
+// One picture file as the session loaded it: its size, and the CRC-32 of
+// the bytes the game can read of it.
 struct PictureSum {
     bool present = false;
-    uint32_t size = 0;
+    uint64_t size = 0;
     uint32_t crc32 = 0;
     bool operator==(const PictureSum&) const = default;
 };

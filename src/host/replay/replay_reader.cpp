@@ -46,7 +46,7 @@ namespace {
 // limit, six pictures and the header's sum.
 constexpr size_t kMaxHeaderBytes = kReplayMagicSize + 1 + 3 * 5 + kReplayMaxVersion +
                                    kReplayMaxWord + kReplayMaxHostName + 5 +
-                                   kReplayPictures * (1 + 5 + 4) + 4;
+                                   kReplayPictures * (1 + 10 + 4) + 4;
 
 bool readString(const std::vector<uint8_t>& b, size_t& pos, uint32_t max, std::string& out) {
     uint32_t n = 0;
@@ -101,7 +101,7 @@ bool ReplayReader::open(std::unique_ptr<std::istream> in, std::string& error) {
         if (pos >= b.size() || b[pos] > 1) return fault(at, "a bad picture entry", error);
         p.present = b[pos++] == 1;
         if (!p.present) continue;
-        if (!readLeb128(b.data(), b.size(), pos, p.size) || b.size() - pos < 4)
+        if (!readLeb128Wide(b.data(), b.size(), pos, p.size) || b.size() - pos < 4)
             return fault(at, "a bad picture entry", error);
         p.crc32 = readUint32(b.data() + pos);
         pos += 4;

@@ -70,7 +70,13 @@ public:
         speakerQueue.clear();
     }
 
-    ReplayStats stats() const { return stats_; }
+    ReplayStats stats() {
+        ReplayStats stats = stats_;
+        stats.endTick = inner_.ticks();
+        stats.snapsNotReached.assign(sinks_.snapTicks.begin() + static_cast<long>(nextSnap_),
+                                     sinks_.snapTicks.end());
+        return stats;
+    }
 
     // The run is over: it ended cleanly when the recording ends here too
     // and the session it holds ended as this one did. A run stopped on this
@@ -124,12 +130,18 @@ public:
         if (outside_) return false;
         const ReplayCall call = expect(ReplayCall::Kind::OpenVideo);
         if (call.flag) inner_.openVideo();
+        makeSound(call);
         return call.flag;
     }
     void closeVideo() override {
         lastPicture_ = pictureSum(page0_, palette_);
-        if (!outside_) expect(ReplayCall::Kind::CloseVideo);
+        if (outside_) {
+            inner_.closeVideo();
+            return;
+        }
+        const ReplayCall call = expect(ReplayCall::Kind::CloseVideo);
         inner_.closeVideo();
+        makeSound(call);  // what the stream made while the window closed
     }
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
         if (!outside_) expect(ReplayCall::Kind::AttachScreen);
@@ -196,6 +208,7 @@ public:
         const ReplayCall call = expect(ReplayCall::Kind::StartAudio);
         if (sinks_.playSound) inner_.startAudio(&feedSpeaker);
         audioStartTick_ = inner_.ticks();
+        makeSound(call);
         return call.flag;
     }
 

@@ -35,6 +35,8 @@ struct ReplaySinks {
 struct ReplayStats {
     uint64_t frames = 0;  // waits and passes, each a picture
     uint64_t calls = 0;
+    uint32_t endTick = 0;                   // where the inner host's clock stopped
+    std::vector<uint32_t> snapsNotReached;  // of ReplaySinks::snapTicks
 };
 
 // `reader` has been opened and checked. The result takes the quit path where
