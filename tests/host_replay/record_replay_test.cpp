@@ -1,11 +1,15 @@
 // The whole program recording a headless session and playing it again:
 // the same standard output, byte-identical WAV and pictures; and a replay
 // that cannot be the session it claims stops with where and why.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "host/replay/replay_reader.h"
 #include "replay_bytes.h"
@@ -449,6 +453,70 @@ TEST(RecordReplay, AHugePictureIsSummedOnlyAsFarAsTheGameReadsIt) {
     again = limited(replay);
     EXPECT_EQ(again.exitCode, 4) << again.err;
     EXPECT_NE(again.err.find("vork_vol.000 differs"), std::string::npos) << again.err;
+}
+
+// A recording into a FIFO whose reader never comes, or never reads (its
+// pipe made small, so that the session's recording cannot fit): the game
+// plays to its end all the same, and the recording is a lost output, said
+// once.
+TEST(RecordReplay, ARecordingThatCannotBeWrittenNeverHoldsTheGame) {
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader that reads nothing" : "no reader");
+        HeadlessRun run;
+        writeFixtureSet(run.dataDir());
+        const std::filesystem::path dir = run.snapDir().parent_path();
+        const std::filesystem::path fifo = dir / "fifo.vrp";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Keys pressed in the title menu at uneven times: a recording of some
+        // 27 KB, far past the small pipe.
+        std::string script;
+        uint32_t t = 100;
+        for (uint32_t i = 0; i < 1500; ++i) {
+            const char* key = i % 3 == 1 ? "KP8" : "KP2";
+            script += std::to_string(t) + " down " + key + "\n" + std::to_string(t + 1) + " up " +
+                      key + "\n";
+            t += 2 + (i * 7919) % 5;
+        }
+        script += std::to_string(t + 10) + " quit\n";
+        writeAll(dir / "session.txt", script);
+        int readEnd = -1;
+        if (reader) {
+            readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(readEnd, 0);
+            ASSERT_GT(fcntl(readEnd, F_SETPIPE_SZ, 4096), 0);
+        }
+        ChildOptions options;
+        options.args = {
+            "--headless",           "--data",   run.dataDir().string(),         "--snap-dir",
+            run.snapDir().string(), "--script", (dir / "session.txt").string(), "--record",
+            fifo.string()};
+        Child child(options);
+        const RunResult r = child.finish(std::chrono::seconds(120));
+        if (readEnd >= 0) ::close(readEnd);
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_EQ(r.out, sessionReport(0));  // the game played to its end
+        const std::string said = "cannot write the replay file";
+        const size_t first = r.err.find(said);
+        EXPECT_NE(first, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << r.err;
+    }
+}
+
+// A FIFO that is read: the recording reaches it whole, and plays.
+TEST(RecordReplay, ARecordingIntoAFifoThatIsReadIsWhole) {
+    Recorded r;
+    writeFixtureSet(r.run.dataDir());
+    const std::filesystem::path fifo = r.file().parent_path() / "fifo.vrp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = readAll(fifo); });
+    r.result = r.run.run(kSession, {"--record", fifo.string()});
+    reader.join();
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    writeAll(r.file(), got);
+    const RunResult again = replay(r, r.file());
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, r.result.out);
 }
 
 TEST(RecordReplay, OptionsThatCannotGoTogetherAreRefused) {

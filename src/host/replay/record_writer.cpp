@@ -1,10 +1,8 @@
 #include "host/replay/record_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
-#include "host/file_paths.h"
 #include "host/replay/leb128.h"
 
 namespace vork {
@@ -19,18 +17,13 @@ constexpr size_t kFlushBytes = 64 * 1024;
 RecordWriter::~RecordWriter() { finish(); }
 
 bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std::string& error) {
-    file_ = openFile(pathFromUtf8(path), "wb");
-    if (file_ == nullptr) {
-        error = "cannot create the replay file " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!queue_.open(path, error)) return false;
+    open_ = true;
     path_ = path;
     std::string bytes = encodeReplayHeader(header);
     chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     appendUint32(bytes, chainSum_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-        std::fflush(file_) != 0)
-        lost(std::strerror(errno));
+    queue_.write(std::move(bytes));
     return true;
 }
 
@@ -119,16 +112,14 @@ void RecordWriter::repeatsOut() {
 void RecordWriter::flush() {
     blockGroups_ = 0;
     blockSamples_ = 0;
-    if (file_ == nullptr || out_.empty()) return;
+    if (!open_ || out_.empty()) return;
     std::string block;
     appendLeb128(block, static_cast<uint32_t>(out_.size()));
     block += out_;
     chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(out_.data()), out_.size(), chainSum_);
     appendUint32(block, chainSum_);
     out_.clear();
-    if (!failed_ && (std::fwrite(block.data(), 1, block.size(), file_) != block.size() ||
-                     std::fflush(file_) != 0))
-        lost(std::strerror(errno));
+    if (!failed_) queue_.write(std::move(block));
 }
 
 void RecordWriter::lost(const std::string& why) {
@@ -229,7 +220,7 @@ void RecordWriter::other(OtherRecord what) {
 }
 
 bool RecordWriter::finish(const ReplayDigest& digest) {
-    if (file_ == nullptr) return !failed_;
+    if (!open_) return !failed();
     pendingKeysOut();
     record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::End));
     appendUint32(group_, digest.sound);
@@ -237,9 +228,8 @@ bool RecordWriter::finish(const ReplayDigest& digest) {
     endGroup();
     repeatsOut();
     flush();
-    if (std::fclose(file_) != 0) lost(std::strerror(errno));
-    file_ = nullptr;
-    return !failed_;
+    open_ = false;
+    return queue_.finish() && !failed_;
 }
 
 }  // namespace vork

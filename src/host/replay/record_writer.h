@@ -7,11 +7,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <string>
 
 #include "host/host.h"
+#include "host/replay/record_queue.h"
 #include "host/replay/replay_format.h"
 
 namespace vork {
@@ -25,7 +25,7 @@ public:
 
     // Creates the file and writes the header. On failure `error` says why.
     bool open(const std::string& path, const ReplayHeader& header, std::string& error);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
 
     // What happens inside a call, before its end.
     void keyByte(uint8_t b);
@@ -42,7 +42,7 @@ public:
     // Writes the end mark with the digest of how the session ended, and
     // closes the file. True when every byte reached it.
     bool finish(const ReplayDigest& digest = {});
-    bool failed() const { return failed_; }
+    bool failed() const { return failed_ || queue_.failed(); }
     const std::string& path() const { return path_; }
 
 private:
@@ -54,7 +54,8 @@ private:
     void flush();
     void lost(const std::string& why);
 
-    std::FILE* file_ = nullptr;
+    RecordQueue queue_;  // the file, written off the game thread
+    bool open_ = false;
     std::string path_;
     bool failed_ = false;
 
