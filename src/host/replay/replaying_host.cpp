@@ -40,6 +40,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         start_ = size_ = 0;
     }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return size_;
+    }
 
 private:
     static constexpr size_t kSize = kAudioRate;
@@ -62,6 +66,12 @@ uint64_t samplesInTicks(uint32_t ticks) {
 }
 
 constexpr size_t kRenderChunk = 4096;
+
+// How far the window's speaker queue is kept ahead of what the speaker
+// plays, in polls; and how long closing the window may wait for the queue
+// to be played out, past the time the queue holds.
+constexpr uint32_t kSpeakerLeadTicks = 1;
+constexpr uint32_t kDrainSlackTicks = 4;
 
 class ReplayingHostImpl final : public Host {
 public:
@@ -140,8 +150,9 @@ public:
             return;
         }
         const ReplayCall call = expect(ReplayCall::Kind::CloseVideo);
-        inner_.closeVideo();
         makeSound(call);  // what the stream made while the window closed
+        playOut();
+        inner_.closeVideo();
     }
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
         if (!outside_) expect(ReplayCall::Kind::AttachScreen);
@@ -187,13 +198,15 @@ public:
         }
         // In the window a poll ends on the player's next event, which a
         // replay does not have: the polls keep the pace of the recorded
-        // sound instead, which ran at the speed of the session's clock.
+        // sound instead, which ran at the speed of the session's clock (the
+        // call's own sound is made by then), ending a tick before the
+        // speaker has played it all, so that the next poll's sound follows
+        // with no gap.
         played(call, [&] {
-            const uint64_t heard = soundMade_ + call.samples;
-            const auto due = static_cast<uint32_t>(audioStartTick_ +
-                                                   heard * 1193182ull / (65536ull * kAudioRate));
+            const auto due = static_cast<uint32_t>(audioStartTick_ + soundMade_ * 1193182ull /
+                                                                         (65536ull * kAudioRate));
             const uint32_t now = inner_.ticks();
-            inner_.waitForTick(due > now ? due : now);
+            inner_.waitForTick(due > now + kSpeakerLeadTicks ? due - kSpeakerLeadTicks : now);
         });
     }
 
@@ -257,9 +270,18 @@ private:
     // sound of the call, the pictures asked for, and the quit if it came here.
     template <typename F>
     void played(const ReplayCall& call, F&& innerCall) {
+        // The window's speaker plays the call's sound while the call waits,
+        // as the session's did: it is made first, so that the speaker's
+        // queue never runs dry in the wait.
+        const bool first = sinks_.playSound;
+        if (first) deliver(call);
         try {
             innerCall();
         } catch (const QuitRequest&) {
+            if (first) {
+                if (!call.quit || QuitSignals::raised()) outside_ = true;
+                throw;
+            }
             if (call.quit && !QuitSignals::raised()) {
                 // Where the session ended too: what came in the call still
                 // came, and the end is checked against the recording's.
@@ -278,9 +300,25 @@ private:
             outside_ = true;  // the window closed or the run reached its end
             throw;
         }
-        deliver(call);
+        if (!first) deliver(call);
         takeSnapshots();
         if (call.quit) throw QuitRequest{};  // the recorded session's end: still checked
+    }
+
+    // The window is closing: the sound still in the speaker's queue (the
+    // session's last) is heard first, as it was in the session.
+    void playOut() {
+        if (!sinks_.playSound) return;
+        const uint32_t start = inner_.ticks();
+        const uint32_t most =
+            static_cast<uint32_t>(speakerQueue.size() * 1193182ull / (65536ull * kAudioRate)) +
+            kDrainSlackTicks;
+        try {
+            while (speakerQueue.size() > 0 && inner_.ticks() - start < most)
+                inner_.waitForTick(inner_.ticks() + 1);
+        } catch (const QuitRequest&) {
+            // Closed by the player meanwhile: the rest goes unheard.
+        }
     }
 
     void deliver(const ReplayCall& call) {
