@@ -310,7 +310,7 @@ TEST(RecordReplay, AHostileFileIsRefusedBeforeTheGameStarts) {
     std::string keys;
     for (int i = 0; i < 17; ++i) keys += "\x9f" + leb(4096) + std::string(4096, '\x1c');
     const std::vector<std::pair<std::string, const char*>> inserted = {
-        {"\xdf" + leb(((1u << 28) - 1) << 4), "more than 65536 calls"},
+        {"\xdf" + leb(((1u << 28) - 1) << 4), "more than 4096 calls"},
         {keys + "\x40", "more than 65536 key bytes"},
         {"\xee\x40", "a sound count below nothing"},
     };

@@ -139,8 +139,8 @@ TEST(ReplayFile, RepeatedCallsCostACountNotACopy) {
     const size_t few = writeSession(a, 3).bytes.size();
     const size_t many = writeSession(b, 30000).bytes.size();
     // 29997 more passes, each the same as the one before: a longer count,
-    // and a new block (with its length and sum) for each 2^22 samples.
-    EXPECT_LE(many, few + 4 + 30000 * 630 / kMaxSamplesPerBlock * 12);
+    // and a new block (with its length and sum) for each 4096 of them.
+    EXPECT_LE(many, few + 4 + (30000 / kMaxGroupsPerBlock + 1) * 12);
 }
 
 // A pattern of a few calls going round (a poll loop whose sound alternates
@@ -242,8 +242,8 @@ TEST(ReplayFile, DamageIsFoundWithItsPosition) {
         {"a sound count below nothing", bytesOf({0xEE, 0x40}), "below nothing"},
         {"a count below nothing only once repeated",
          bytesOf({0xBF}) + leb(3) + bytesOf({0xEE, 0x40}) + bytesOf({0xDF, 0x10}), "below nothing"},
-        {"a repeat of more calls than a block holds", bytesOf({0xDF}) + leb((1u << 16) << 4),
-         "more than 65536 calls"},
+        {"a repeat of more calls than a block holds", bytesOf({0xDF}) + leb((1u << 12) << 4),
+         "more than 4096 calls"},
         {"more sound than a block holds", bytesOf({0xBF}) + leb((1u << 22) + 1) + bytesOf({0x40}),
          "sound samples"},
         {"more key bytes than a call may bring", manyKeys, "more than 65536 key bytes"},

@@ -27,7 +27,7 @@ constexpr uint32_t kReplayMaxHostName = 16;
 // reached; a call that alone makes more sound, or delivers more key bytes
 // than a group may hold, cannot be recorded.
 constexpr uint32_t kMaxBlockBytes = 1u << 20;
-constexpr uint32_t kMaxGroupsPerBlock = 1u << 16;
+constexpr uint32_t kMaxGroupsPerBlock = 1u << 12;
 constexpr uint64_t kMaxSamplesPerBlock = 1u << 22;
 constexpr uint32_t kMaxKeysPerGroup = 1u << 16;
 
