@@ -126,11 +126,13 @@ std::string picturesThatDiffer(const ReplayHeader& header) {
 namespace {
 
 // One name for a file whether it exists yet or not: the file itself when it
-// does (through links), else the path made absolute and plain.
+// does (through links), else the path made absolute and plain. A device
+// (/dev/null) takes any number of writers without harm.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
     if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error))
-        return std::filesystem::equivalent(a, b, error) && !error;
+        return std::filesystem::equivalent(a, b, error) && !error &&
+               !std::filesystem::is_character_file(a, error);
     const std::filesystem::path ca = std::filesystem::weakly_canonical(a, error);
     if (error) return false;
     const std::filesystem::path cb = std::filesystem::weakly_canonical(b, error);

@@ -374,6 +374,10 @@ TEST(RecordReplay, OneFileNamedForTwoUsesIsRefused) {
         }
     }
     EXPECT_EQ(readAll(r.file()), recording);
+    // A device takes both: nothing is lost.
+    const RunResult discarded =
+        r.run.run(kSession, {"--record", "/dev/null", "--audio-out", "/dev/null"});
+    EXPECT_EQ(discarded.exitCode, 0) << discarded.err;
 }
 
 // A --snap-at tick the replay never reaches (past the recording's end, or
