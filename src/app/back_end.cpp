@@ -1,6 +1,7 @@
 #include "app/back_end.h"
 
 #include "app/platform.h"
+#include "app/replay_setup.h"
 #include "host/file_paths.h"
 
 namespace vork {
@@ -15,8 +16,8 @@ std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader
     headless.checkSnapDir = options.snapDirGiven;
     if (options.replayPath.empty()) {
         headless.audioOut = options.audioOut;
-    } else if (!options.maxTicksGiven && replay.header().maxTicks != 0) {
-        headless.maxTicks = replay.header().maxTicks;
+    } else if (!options.maxTicksGiven) {
+        headless.maxTicks = replayTickLimit(replay.header());
     }
     return makeHeadlessHost(headless, error, &outcome);
 }

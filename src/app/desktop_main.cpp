@@ -39,6 +39,16 @@ int main(int argc, char** argv) {
         return *answered;
     GameSetup setup = gameSetupFrom(options, words.empty() ? "vork" : words.front().c_str());
 
+    // No run reads and writes one file, or writes one twice.
+    if (const std::string same = optionsNamingOneFile({{"--script", options.scriptPath},
+                                                       {"--replay", options.replayPath},
+                                                       {"--record", options.recordPath},
+                                                       {"--audio-out", options.audioOut}});
+        !same.empty()) {
+        std::fprintf(stderr, "vork: %s\n", same.c_str());
+        return kCannotStartExit;
+    }
+
     // A replay plays the command word it was recorded with, on pictures
     // that must be the ones it was recorded with.
     setUpGame(setup);
