@@ -124,4 +124,12 @@ std::optional<ScanKey> keyByName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view keyName(const ScanKey& key) {
+    for (const NamedKey& k : kKeys) {
+        const std::optional<ScanKey> named = scanKeyAt(k.position);
+        if (named == key) return k.name;
+    }
+    return {};
+}
+
 }  // namespace vork
