@@ -20,6 +20,9 @@ public:
     // `enter` says which Enter key the event is of (None for any other key);
     // `altHeld` whether an Alt key is down as it arrives.
     AltEnterVerdict judge(EnterKey enter, bool pressed, bool repeat, bool altHeld);
+    // The window lost the keyboard: an Enter it took comes up elsewhere, so
+    // the next press of it is the game's again.
+    void forget() { taken_.fill(false); }
 
 private:
     std::array<bool, 3> taken_{};  // by EnterKey: pressed as Alt+Enter and not yet released

@@ -77,5 +77,15 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AltEnter,
                              return info.param.name;
                          });
 
+// The window lost the keyboard while the Enter of Alt+Enter was down: its
+// release comes up elsewhere, so the next Enter is the game's at once.
+TEST(AltEnterFocus, AfterTheKeyboardWentElsewhereEnterIsTheGamesAgain) {
+    AltEnterFilter filter;
+    EXPECT_EQ(filter.judge(M, true, false, true), V::Toggle);
+    filter.forget();
+    EXPECT_EQ(filter.judge(M, true, false, false), V::Game);
+    EXPECT_EQ(filter.judge(M, false, false, false), V::Game);
+}
+
 }  // namespace
 }  // namespace vork

@@ -6,20 +6,15 @@
 namespace vork::windows {
 namespace {
 
-TEST(TickClock, TicksFollowThePerformanceCounterWithoutDrift) {
-    // Counter rates seen on real machines: 10 MHz (Windows 10 on), the
-    // 3.579545 MHz of the ACPI timer, and a TSC-like rate.
-    for (const int64_t frequency : {int64_t{10000000}, int64_t{3579545}, int64_t{2900000000}}) {
-        EXPECT_EQ(ticksAfter(0, frequency), 0u);
-        EXPECT_EQ(ticksAfter(-5, frequency), 0u);
-        for (const uint32_t tick : {1u, 18u, 1092u, 1573040u, 0xFFFFFFF0u}) {
-            const int64_t begins = tickBegins(tick, frequency);
-            EXPECT_EQ(ticksAfter(begins, frequency), tick) << frequency;
-            EXPECT_EQ(ticksAfter(begins - 1, frequency), tick - 1) << frequency;
-        }
-        // One hour is 65543.8 ticks, however the counter runs.
-        EXPECT_EQ(ticksAfter(3600 * frequency, frequency), 65543u) << frequency;
-    }
+// The tick rule itself is tested in tests/host/bios_ticks_test.cpp.
+TEST(TickClock, CountsTicksFromItsOwnStart) {
+    const TickClock clock;
+    const int64_t start = clock.tickStart(0);
+    EXPECT_EQ(clock.ticks(start), 0u);
+    EXPECT_EQ(clock.ticks(start - 5), 0u);
+    EXPECT_EQ(clock.tickStart(18) - start, tickBegins(18, clock.frequency()));
+    EXPECT_EQ(clock.ticks(clock.tickStart(3)), 3u);
+    EXPECT_EQ(clock.ticks(clock.tickStart(3) - 1), 2u);
 }
 
 TEST(Controllers, AxesMapOntoTheGamesRange) {

@@ -56,13 +56,11 @@ TEST(KeyMessages, KeysWithoutASingleMakeCodeGiveNone) {
     EXPECT_EQ(scanKeyOf('A', keyParam(0xE0, false)).code, 0);  // not a make code
 }
 
-TEST(KeyMessages, RepeatAltAndHeldIndexAreReadOffTheMessage) {
+TEST(KeyMessages, RepeatAndAltAreReadOffTheMessage) {
     EXPECT_TRUE(isRepeat(keyParam(0x1C, false, false, true)));
     EXPECT_FALSE(isRepeat(keyParam(0x1C, false)));
     EXPECT_TRUE(altHeld(keyParam(0x1C, false, true)));
     EXPECT_FALSE(altHeld(keyParam(0x1C, false)));
-    EXPECT_EQ(heldIndex(ScanKey{0x48, false}), 0x48);
-    EXPECT_EQ(heldIndex(ScanKey{0x48, true}), 0x48 + 128);
 }
 
 }  // namespace

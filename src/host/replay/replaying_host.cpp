@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/bios_ticks.h"
+
 namespace vork {
 
 namespace {
@@ -142,8 +144,8 @@ public:
         // sound instead, which ran at the speed of the session's clock.
         played(call, [&] {
             const uint64_t heard = soundMade_ + call.samples;
-            const auto due = static_cast<uint32_t>(audioStartTick_ +
-                                                   heard * 1193182ull / (65536ull * kAudioRate));
+            const uint32_t due =
+                audioStartTick_ + ticksAfter(static_cast<int64_t>(heard), kAudioRate);
             const uint32_t now = inner_.ticks();
             inner_.waitForTick(due > now ? due : now);
         });

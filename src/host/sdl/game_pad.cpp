@@ -1,20 +1,8 @@
 #include "host/sdl/game_pad.h"
 
+#include "host/controller_axes.h"
+
 namespace vork::sdl {
-
-namespace {
-
-constexpr int16_t kFullLeft = -32768;  // also full up
-constexpr int16_t kFullRight = 32767;  // also full down
-
-// A pad or hat pressed one way stands for the stick pushed all the way.
-int16_t withDirection(int16_t axis, bool negative, bool positive) {
-    if (negative && !positive) return kFullLeft;
-    if (positive && !negative) return kFullRight;
-    return axis;
-}
-
-}  // namespace
 
 bool GamePad::open(int deviceIndex) {
     if (SDL_IsGameController(deviceIndex)) {
@@ -81,12 +69,12 @@ JoystickReading GamePad::reading() const {
         auto button = [c](SDL_GameControllerButton b) {
             return SDL_GameControllerGetButton(c, b) != 0;
         };
-        r.axisX = withDirection(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
-                                button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                                button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-        r.axisY = withDirection(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
-                                button(SDL_CONTROLLER_BUTTON_DPAD_UP),
-                                button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        r.axisX = axisWithPad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                              button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                              button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+        r.axisY = axisWithPad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
+                              button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+                              button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
         if (button(SDL_CONTROLLER_BUTTON_A)) r.buttons |= 1;
         if (button(SDL_CONTROLLER_BUTTON_B)) r.buttons |= 2;
         return r;
@@ -95,8 +83,8 @@ JoystickReading GamePad::reading() const {
     const int16_t x = SDL_JoystickNumAxes(j) > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
     const int16_t y = SDL_JoystickNumAxes(j) > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
     const Uint8 hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : SDL_HAT_CENTERED;
-    r.axisX = withDirection(x, (hat & SDL_HAT_LEFT) != 0, (hat & SDL_HAT_RIGHT) != 0);
-    r.axisY = withDirection(y, (hat & SDL_HAT_UP) != 0, (hat & SDL_HAT_DOWN) != 0);
+    r.axisX = axisWithPad(x, (hat & SDL_HAT_LEFT) != 0, (hat & SDL_HAT_RIGHT) != 0);
+    r.axisY = axisWithPad(y, (hat & SDL_HAT_UP) != 0, (hat & SDL_HAT_DOWN) != 0);
     if (SDL_JoystickNumButtons(j) > 0 && SDL_JoystickGetButton(j, 0) != 0) r.buttons |= 1;
     if (SDL_JoystickNumButtons(j) > 1 && SDL_JoystickGetButton(j, 1) != 0) r.buttons |= 2;
     return r;

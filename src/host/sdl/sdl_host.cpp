@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/alt_enter.h"
+#include "host/pass_schedule.h"
 #include "host/quit_signals.h"
 #include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
@@ -32,9 +33,6 @@ using sdl::WallClock;
 using std::chrono::milliseconds;
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// A pass more than this far behind its slot starts a new schedule instead of
-// hurrying to catch up (after a long wait, or a stall of the machine).
-constexpr int64_t kPassesBehindToResync = 3;
 // A busy poll for a flag that only a key (or the end of a sound) can set
 // sleeps until an event; it still looks this often, so that a stick plugged
 // in is noticed and a sound that plays inaudibly cannot hold it for long.
@@ -197,15 +195,8 @@ public:
 
     void pass() override {
         polling_ = false;
-        const WallClock::time_point now = WallClock::now();
-        const WallClock::time_point lateLimit = passSlot(passCount_ + kPassesBehindToResync);
-        if (!passesStarted_ || now > lateLimit) {
-            passesStarted_ = true;
-            passBase_ = now;
-            passCount_ = 0;
-        }
-        ++passCount_;
-        serve(passSlot(passCount_), false);
+        const Nanoseconds now = WallClock::now() - clock_.start();
+        serve(clock_.start() + Nanoseconds(passes_.passEnds(now.count())), false);
     }
 
     // Keys and the stick arrive as events. The end of a sound does not: while
@@ -237,11 +228,6 @@ public:
     }
 
 private:
-    // The moment pass slot n of the current schedule ends.
-    WallClock::time_point passSlot(int64_t n) const {
-        return passBase_ + Nanoseconds(n * kNanosecondsPerSecond / kPassesPerSecond);
-    }
-
     // Pumps events, delivers key bytes, feeds a silent speaker and presents
     // until `deadline` (or, for a poll, until events have been handled),
     // sleeping in between.
@@ -370,9 +356,7 @@ private:
     bool polling_ = false;  // the last call was a poll: the loop goes on
     bool quiet_ = false;    // the last sleep ended with nothing to read
     WallClock::time_point lastLook_;
-    bool passesStarted_ = false;
-    WallClock::time_point passBase_;
-    int64_t passCount_ = 0;
+    PassSchedule passes_{kNanosecondsPerSecond};
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The BIOS tick clock of the desktop back end, read off one monotonic clock.
-// Whole ticks are worked out from the time elapsed since the start, never
-// summed up tick by tick, so the count cannot drift however long a run lasts.
+// The BIOS tick clock of the desktop back end, read off one monotonic clock
+// in nanoseconds (the tick rule itself is host/bios_ticks.h).
 #pragma once
 
 #include <chrono>

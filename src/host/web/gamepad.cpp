@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/controller_axes.h"
+
 namespace vork {
 
 namespace {
@@ -31,17 +33,13 @@ JoystickReading readGamepad() {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS) continue;
         if (!pad.connected) continue;
         reading.attached = true;
-        if (pad.numAxes >= 2) {
-            reading.axisX = axisValue(pad.axis[0]);
-            reading.axisY = axisValue(pad.axis[1]);
-        }
-        if (std::strcmp(pad.mapping, "standard") == 0) {
-            // The d-pad of the standard layout: buttons 12 to 15.
-            if (held(pad, 12)) reading.axisY = -32768;
-            if (held(pad, 13)) reading.axisY = 32767;
-            if (held(pad, 14)) reading.axisX = -32768;
-            if (held(pad, 15)) reading.axisX = 32767;
-        }
+        const int16_t stickX = pad.numAxes >= 2 ? axisValue(pad.axis[0]) : int16_t{0};
+        const int16_t stickY = pad.numAxes >= 2 ? axisValue(pad.axis[1]) : int16_t{0};
+        // The d-pad of the standard layout: buttons 12 to 15 (up, down,
+        // left, right); other layouts number their buttons as they please.
+        const bool standard = std::strcmp(pad.mapping, "standard") == 0;
+        reading.axisX = axisWithPad(stickX, standard && held(pad, 14), standard && held(pad, 15));
+        reading.axisY = axisWithPad(stickY, standard && held(pad, 12), standard && held(pad, 13));
         if (held(pad, 0)) reading.buttons |= 1;
         if (held(pad, 1)) reading.buttons |= 2;
         break;

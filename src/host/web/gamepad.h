@@ -6,9 +6,9 @@
 namespace vork {
 
 // The first connected gamepad: its left stick (or d-pad, which wins while
-// held) and its south and east face buttons. Not attached when there is
-// none, or before the browser shows one (most show a pad only after one of
-// its buttons has been pressed while the page is open).
+// held one way) and its south and east face buttons. Not attached when there
+// is none, or before the browser shows one (most show a pad only after one
+// of its buttons has been pressed while the page is open).
 JoystickReading readGamepad();
 
 }  // namespace vork

@@ -3,14 +3,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "host/alt_enter.h"
+#include "host/held_keys.h"
 #include "host/key_names.h"
+#include "host/pass_schedule.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"
@@ -21,10 +22,8 @@ namespace vork {
 
 namespace {
 
-constexpr double kPassMs = 1000.0 / kPassesPerSecond;
-// A pass that starts this late (a hidden tab, a slow machine) does not try to
-// make up the passes it missed.
-constexpr double kPassSlackMs = 100.0;
+// The pass schedule counts the page's clock in whole microseconds.
+constexpr int64_t kMicrosecondsPerSecond = 1000000;
 
 // Hands control to the browser for about `ms` milliseconds: presenting,
 // input and audio happen meanwhile.
@@ -71,9 +70,8 @@ public:
     void pass() override {
         service();
         const double now = elapsedMs();
-        if (now - nextPassMs_ > kPassSlackMs) nextPassMs_ = now;
-        nextPassMs_ += kPassMs;
-        sleepMs(nextPassMs_ - now);
+        const int64_t ends = passes_.passEnds(static_cast<int64_t>(now * 1000.0));
+        sleepMs(static_cast<double>(ends) / 1000.0 - now);
         service();
     }
 
@@ -106,10 +104,8 @@ private:
         markCanvasChanged();
     }
 
-    static size_t heldIndex(const ScanKey& key) { return key.code + (key.extended ? 128u : 0u); }
-
     void queue(const ScanKey& key, bool pressed) {
-        held_[heldIndex(key)] = pressed;
+        held_.note(key, pressed);
         for (uint8_t b : keyBytes(key, pressed)) pending_.push_back(b);
     }
 
@@ -136,22 +132,19 @@ private:
         return browserKeepsKey(code) ? EM_FALSE : EM_TRUE;
     }
 
-    // Keys held when the page loses the focus never send their release:
-    // release them now, as a keyboard would once they are let go.
+    // Keys held when the page loses the focus never send their release here.
     static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
         auto* h = static_cast<WebHost*>(self);
-        for (size_t i = 0; i < h->held_.size(); ++i) {
-            if (!h->held_[i]) continue;
-            h->queue(ScanKey{static_cast<uint8_t>(i & 0x7F), i >= 128}, false);
-        }
+        for (const ScanKey& key : h->held_.letGo()) h->queue(key, false);
+        h->altEnter_.forget();
         return EM_FALSE;
     }
 
     double originMs_;
-    double nextPassMs_ = -1e9;
+    PassSchedule passes_{kMicrosecondsPerSecond};
     KeyByteHandler keyHandler_ = nullptr;
     std::vector<uint8_t> pending_;
-    std::array<bool, 256> held_{};
+    HeldKeys held_;
     AltEnterFilter altEnter_;
 };
 

@@ -6,33 +6,26 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "host/controller_axes.h"
+
 namespace vork::windows {
 
 namespace {
 
 constexpr uint64_t kSearchEveryMs = 1000;
-constexpr int16_t kFullNegative = -32768;  // left, or up
-constexpr int16_t kFullPositive = 32767;   // right, or down
-
-// A pad pressed one way stands for the stick pushed all the way.
-int16_t withDirection(int16_t axis, bool negative, bool positive) {
-    if (negative && !positive) return kFullNegative;
-    if (positive && !negative) return kFullPositive;
-    return axis;
-}
 
 }  // namespace
 
 int16_t axisFromRange(uint32_t value, uint32_t low, uint32_t high) {
     if (high <= low) return 0;
-    if (value <= low) return kFullNegative;
-    if (value >= high) return kFullPositive;
+    if (value <= low) return kAxisFullNegative;
+    if (value >= high) return kAxisFullPositive;
     const int64_t scaled = static_cast<int64_t>(value - low) * 65535 / (high - low) - 32768;
     return static_cast<int16_t>(scaled);
 }
 
 int16_t downwardsAxis(int16_t upwards) {
-    return upwards == kFullNegative ? kFullPositive : static_cast<int16_t>(-upwards);
+    return upwards == kAxisFullNegative ? kAxisFullPositive : static_cast<int16_t>(-upwards);
 }
 
 Controllers::Controllers() {
@@ -75,10 +68,10 @@ bool Controllers::readXInput(JoystickReading& r, uint64_t nowMs) {
     const XINPUT_GAMEPAD& g = state.Gamepad;
     const WORD b = g.wButtons;
     r.attached = true;
-    r.axisX = withDirection(g.sThumbLX, (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0,
-                            (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0);
-    r.axisY = withDirection(downwardsAxis(g.sThumbLY), (b & XINPUT_GAMEPAD_DPAD_UP) != 0,
-                            (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0);
+    r.axisX = axisWithPad(g.sThumbLX, (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0,
+                          (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0);
+    r.axisY = axisWithPad(downwardsAxis(g.sThumbLY), (b & XINPUT_GAMEPAD_DPAD_UP) != 0,
+                          (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0);
     if ((b & XINPUT_GAMEPAD_A) != 0) r.buttons |= 1;
     if ((b & XINPUT_GAMEPAD_B) != 0) r.buttons |= 2;
     return true;
@@ -115,10 +108,10 @@ bool Controllers::readJoystick(JoystickReading& r, uint64_t nowMs) {
         return !centred && (from < to ? pov >= from && pov <= to : pov >= from || pov <= to);
     };
     r.attached = true;
-    r.axisX = withDirection(axisFromRange(info.dwXpos, caps.wXmin, caps.wXmax),
-                            towards(22500, 31500), towards(4500, 13500));
-    r.axisY = withDirection(axisFromRange(info.dwYpos, caps.wYmin, caps.wYmax),
-                            towards(31500, 4500), towards(13500, 22500));
+    r.axisX = axisWithPad(axisFromRange(info.dwXpos, caps.wXmin, caps.wXmax), towards(22500, 31500),
+                          towards(4500, 13500));
+    r.axisY = axisWithPad(axisFromRange(info.dwYpos, caps.wYmin, caps.wYmax), towards(31500, 4500),
+                          towards(13500, 22500));
     if ((info.dwButtons & JOY_BUTTON1) != 0) r.buttons |= 1;
     if ((info.dwButtons & JOY_BUTTON2) != 0) r.buttons |= 2;
     return true;

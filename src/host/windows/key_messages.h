@@ -23,7 +23,4 @@ constexpr bool isRepeat(uint32_t lParam) { return (lParam & (1u << 30)) != 0; }
 // Whether Alt was held when the key went down (the context code).
 constexpr bool altHeld(uint32_t lParam) { return (lParam & (1u << 29)) != 0; }
 
-// The index a held key is kept under: the make code, plus 128 for a grey key.
-constexpr int heldIndex(ScanKey key) { return key.code + (key.extended ? 128 : 0); }
-
 }  // namespace vork::windows

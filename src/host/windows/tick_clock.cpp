@@ -4,25 +4,6 @@
 
 namespace vork::windows {
 
-namespace {
-// 128-bit products: counts times 1193182 outgrow 64 bits after some hours.
-using Wide = unsigned __int128;
-constexpr Wide kTickNumerator = 65536;
-constexpr Wide kTickDenominator = 1193182;
-}  // namespace
-
-uint32_t ticksAfter(int64_t elapsed, int64_t frequency) {
-    if (elapsed <= 0 || frequency <= 0) return 0;
-    return static_cast<uint32_t>(static_cast<Wide>(elapsed) * kTickDenominator /
-                                 (kTickNumerator * static_cast<Wide>(frequency)));
-}
-
-int64_t tickBegins(uint32_t tick, int64_t frequency) {
-    // Rounded up, so that the count returned already counts the tick.
-    const Wide scaled = static_cast<Wide>(tick) * kTickNumerator * static_cast<Wide>(frequency);
-    return static_cast<int64_t>((scaled + kTickDenominator - 1) / kTickDenominator);
-}
-
 TickClock::TickClock() {
     LARGE_INTEGER f;
     LARGE_INTEGER c;

@@ -1,17 +1,12 @@
-// The BIOS tick clock (65536 / 1193182 s a tick) read off the performance
-// counter. Whole ticks are worked out from the counts since the start, never
-// summed tick by tick, so the count cannot drift however long a run lasts.
+// The BIOS tick clock read off the performance counter (the tick rule itself
+// is host/bios_ticks.h).
 #pragma once
 
 #include <cstdint>
 
-namespace vork::windows {
+#include "host/bios_ticks.h"
 
-// Whole ticks after `elapsed` counts of a counter running at `frequency`
-// counts a second (negative counts as none).
-uint32_t ticksAfter(int64_t elapsed, int64_t frequency);
-// The first count, from the start, at which ticksAfter() reaches `tick`.
-int64_t tickBegins(uint32_t tick, int64_t frequency);
+namespace vork::windows {
 
 class TickClock {
 public:

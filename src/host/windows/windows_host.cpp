@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "host/alt_enter.h"
+#include "host/held_keys.h"
 #include "host/host.h"
 #include "host/key_names.h"
+#include "host/pass_schedule.h"
 #include "host/quit_signals.h"
 #include "host/windows/controllers.h"
 #include "host/windows/key_messages.h"
@@ -23,9 +25,6 @@ namespace {
 
 using windows::TickClock;
 
-// A pass more than this far behind its slot starts a new schedule instead of
-// hurrying to catch up (after a long wait, or a stall of the machine).
-constexpr int64_t kPassesBehindToResync = 3;
 constexpr int64_t kPollMs = 1;
 constexpr uint32_t kVirtualReturn = VK_RETURN;
 constexpr uint32_t kVirtualF4 = VK_F4;
@@ -80,16 +79,7 @@ public:
 
     void waitForTick(uint32_t tick) override { serve(clock_.tickStart(tick), false); }
 
-    void pass() override {
-        const int64_t now = clock_.now();
-        if (!passesStarted_ || now > passSlot(passCount_ + kPassesBehindToResync)) {
-            passesStarted_ = true;
-            passBase_ = now;
-            passCount_ = 0;
-        }
-        ++passCount_;
-        serve(passSlot(passCount_), false);
-    }
+    void pass() override { serve(passes_.passEnds(clock_.now()), false); }
 
     void poll() override { serve(clock_.now() + clock_.fromMilliseconds(kPollMs), true); }
 
@@ -102,10 +92,6 @@ public:
 private:
     static constexpr DWORD kHighResolutionTimer =
         0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-
-    int64_t passSlot(int64_t n) const {
-        return passBase_ + n * clock_.frequency() / kPassesPerSecond;
-    }
 
     // Handles messages, delivers key bytes, feeds a silent speaker and
     // presents until `deadline` (or, for a poll, until a message came),
@@ -243,19 +229,15 @@ private:
             return;
         }
         if (key.code == 0) return;
-        const int index = windows::heldIndex(key);
-        if (down && alt && virtualKey == kVirtualReturn) {
-            // Alt+Enter is the port's switch; this Enter never reaches the
-            // game, neither going down nor coming up.
-            if (!windows::isRepeat(lParam)) frame_.toggleFullscreen();
-            swallowed_[static_cast<size_t>(index)] = true;
-            return;
-        }
-        if (swallowed_[static_cast<size_t>(index)]) {
-            if (!down) swallowed_[static_cast<size_t>(index)] = false;
-            return;
-        }
-        held_[static_cast<size_t>(index)] = down;
+        // Both Enter keys are VK_RETURN; the keypad's is the grey one.
+        const EnterKey enter = virtualKey != kVirtualReturn ? EnterKey::None
+                               : key.extended               ? EnterKey::Keypad
+                                                            : EnterKey::Main;
+        const AltEnterVerdict verdict =
+            altEnter_.judge(enter, down, down && windows::isRepeat(lParam), alt);
+        if (verdict == AltEnterVerdict::Toggle) frame_.toggleFullscreen();
+        if (verdict != AltEnterVerdict::Game) return;
+        held_.note(key, down);
         send(key, down);
     }
 
@@ -264,18 +246,10 @@ private:
         for (const uint8_t b : keyBytes(key, down)) keyHandler_(b);
     }
 
-    // Keys held when the window loses the keyboard come up, so none stays
-    // down in the game for ever.
+    // Keys held when the window loses the keyboard never come up here.
     void releaseHeldKeys() {
-        for (int index = 0; index < 256; ++index) {
-            if (!held_[static_cast<size_t>(index)]) continue;
-            held_[static_cast<size_t>(index)] = false;
-            ScanKey key;
-            key.code = static_cast<uint8_t>(index & 0x7F);
-            key.extended = index >= 128;
-            send(key, false);
-        }
-        swallowed_.fill(false);
+        for (const ScanKey& key : held_.letGo()) send(key, false);
+        altEnter_.forget();
     }
 
     void readRefreshRate() {
@@ -293,16 +267,13 @@ private:
     windows::WaveOut audio_;
     windows::Controllers controllers_;
     KeyByteHandler keyHandler_ = nullptr;
-    std::array<bool, 256> held_{};
-    std::array<bool, 256> swallowed_{};
+    HeldKeys held_;
+    AltEnterFilter altEnter_;
     bool quit_ = false;
 
     HANDLE timer_ = nullptr;
     bool timePeriodSet_ = false;
-
-    bool passesStarted_ = false;
-    int64_t passBase_ = 0;
-    int64_t passCount_ = 0;
+    PassSchedule passes_{clock_.frequency()};
 };
 
 }  // namespace
