@@ -32,7 +32,8 @@ endif()
 set(VORK_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/windows/vork.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/windows/vork.rc.in ${CMAKE_BINARY_DIR}/vork.rc @ONLY)
 enable_language(RC)
-add_executable(vork WIN32 src/app/desktop_main.cpp src/app/platform_windows.cpp
+add_executable(vork WIN32 src/app/desktop_main.cpp src/app/desktop_options.cpp
+  src/app/back_end.cpp src/app/session_wrappers.cpp src/app/platform_windows.cpp
   src/app/standard_streams_windows.cpp src/app/replay_setup.cpp ${CMAKE_BINARY_DIR}/vork.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/vork.rc PROPERTIES
   OBJECT_DEPENDS "${VORK_ICON_FILE};${VORK_MANIFEST_FILE}")

@@ -8,6 +8,7 @@
 
 #include "display/picture_files.h"
 #include "host/dos_files.h"
+#include "host/exit_codes.h"
 #include "host/file_paths.h"
 #include "host/replay/replaying_host.h"
 
@@ -101,7 +102,7 @@ std::string picturesThatDiffer(const ReplayHeader& header) {
 
 int prepareReplay(const std::string& path, const std::string& version, ReplayReader& reader,
                   GameSetup& setup, std::string& error, std::string& warning) {
-    if (!loadReplay(path, reader, error)) return 2;
+    if (!loadReplay(path, reader, error)) return kCannotStartExit;
     const std::string differ = picturesThatDiffer(reader.header());
     if (!differ.empty()) {
         error = "the replay " + path + " was recorded with other pictures: " + differ;

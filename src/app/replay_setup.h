@@ -32,7 +32,8 @@ std::string picturesThatDiffer(const ReplayHeader& header);
 // Everything before a replay can play (the window's, the page's, headless):
 // the file read and checked, its pictures held against these, and the
 // command word it was recorded with put into `setup`. Returns 0, or the exit
-// code with `error` saying why (2: unreadable or damaged, 4: other pictures).
+// code with `error` saying why (kCannotStartExit: unreadable or damaged,
+// kReplayOutOfStepExit: other pictures).
 // A recording made by another version plays, with `warning` set.
 int prepareReplay(const std::string& path, const std::string& version, ReplayReader& reader,
                   GameSetup& setup, std::string& error, std::string& warning);

@@ -2,18 +2,22 @@
 // page), the command word comes from the page's address, then the game. Given
 // `--replay FILE` (the page puts a chosen recording there) it plays that
 // recording instead, at its own pace and with its sound, as the window does.
+// Its arguments are read as the desktop program's are; the options that only
+// a desktop has (a window's, a headless run's) change nothing here.
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/replay_setup.h"
+#include "host/exit_codes.h"
 #include "host/host.h"
 #include "host/replay/recording_host.h"
 #include "host/replay/replaying_host.h"
 #include "host/web/web_host.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 #ifndef VORK_VERSION
@@ -32,7 +36,7 @@ EM_JS(void, webGameEnded, (int exitCode), {
 });
 
 // Plays the recording at `path` on the web host; its keys are not passed on.
-int playRecording(const char* path) {
+int playRecording(const std::string& path) {
     using namespace vork;
     GameSetup setup;
     setup.dataDir = "/vork";
@@ -49,10 +53,10 @@ int playRecording(const char* path) {
     std::unique_ptr<Host> backEnd = makeWebHost();
     ReplaySinks sinks;
     sinks.playSound = true;
-    std::unique_ptr<Host> replaying =
+    std::unique_ptr<ReplayingHost> replaying =
         makeReplayingHost(*backEnd, std::move(replay), std::move(sinks));
     int exitCode = runGame(*replaying, setup);
-    if (exitCode == 0 && !replayFinishedCleanly(*replaying)) exitCode = kReplayOutOfStepExit;
+    if (exitCode == 0 && !replaying->finishedCleanly()) exitCode = kReplayOutOfStepExit;
     replaying.reset();
     backEnd.reset();
     return exitCode;
@@ -63,8 +67,13 @@ int playRecording(const char* path) {
 int main(int argc, char** argv) {
     using namespace vork;
 
-    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
-        const int exitCode = playRecording(argv[2]);
+    PortOptions options;
+    if (const std::optional<int> answered = answerCommandLine(argc, argv, VORK_VERSION, options)) {
+        webGameEnded(*answered);
+        return *answered;
+    }
+    if (!options.replayPath.empty()) {
+        const int exitCode = playRecording(options.replayPath);
         webGameEnded(exitCode);
         return exitCode;
     }
@@ -72,19 +81,19 @@ int main(int argc, char** argv) {
     GameSetup setup;
     setup.dataDir = "/vork";
     setup.driveC = "/";
-    setup.commandWord = argc > 1 ? argv[1] : "";
+    setup.commandWord = options.gameArgs.empty() ? std::string() : options.gameArgs.front();
 
     std::unique_ptr<Host> backEnd = makeWebHost();
     // Every session is recorded in the page's memory, so that it can be
     // downloaded and played again (vork --replay) at any moment.
     setUpGame(setup);
     std::string error;
-    std::unique_ptr<Host> recording =
+    std::unique_ptr<RecordingHost> recording =
         makeRecordingHost(*backEnd, kRecordingPath,
                           makeReplayHeader(VORK_VERSION, setup.commandWord, "browser", 0), error);
     if (!recording) emscripten_log(EM_LOG_WARN, "vork: %s", error.c_str());
     const int exitCode = runGame(recording ? *recording : *backEnd, setup);
-    if (recording) finishRecording(*recording);
+    if (recording) recording->finish();
     recording.reset();
     backEnd.reset();
     webGameEnded(exitCode);

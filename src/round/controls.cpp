@@ -1,8 +1,8 @@
 #include "round/controls.h"
 
 #include "display/sprite_atlas.h"
+#include "display/wait.h"
 #include "host/host.h"
-#include "host/wait.h"
 #include "input/directions.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"

@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "display/sprite_atlas.h"
-#include "host/wait.h"
+#include "display/wait.h"
 #include "input/keyboard.h"
 #include "round/controls.h"
 #include "round/drops.h"

@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "display/sprite_atlas.h"
-#include "host/wait.h"
+#include "display/wait.h"
 #include "round/command_word.h"
 #include "round/drops.h"
 #include "round/flyer_payload.h"

@@ -3,7 +3,7 @@
 #include "display/display.h"
 #include "display/numbers.h"
 #include "display/sprite_atlas.h"
-#include "host/wait.h"
+#include "display/wait.h"
 
 namespace vork {
 

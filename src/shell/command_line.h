@@ -1,8 +1,10 @@
 // The port's own options, taken out of the command line before the game sees
-// its command word.
+// its command word. Each option is one entry of the table in command_line.cpp,
+// from which both the parsing and the usage text come.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,18 @@ struct PortOptions {
 
 enum class CommandLineResult { Run, Help, Version, Error };
 
+// argv[0] is the program's name. On Error, `error` is one line saying what
+// is wrong.
 CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOptions& options,
                                    std::string& error);
 
 const char* usageText();
+
+// Parses and answers what ends the program at once: --help (the usage on
+// standard output) and --version ("vork VERSION") with 0, a bad command line
+// (one line and the usage on standard error) with kCannotStartExit. Nothing
+// when the program is to run.
+std::optional<int> answerCommandLine(int argc, const char* const* argv, const char* version,
+                                     PortOptions& options);
 
 }  // namespace vork

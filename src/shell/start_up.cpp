@@ -4,7 +4,8 @@
 #include "display/pcx_file.h"
 #include "display/picture_files.h"
 #include "display/video_mode.h"
-#include "host/wait.h"
+#include "display/wait.h"
+#include "host/exit_codes.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "round/session.h"
@@ -37,7 +38,7 @@ void startUp() {
         say("with a resolution of at least 320 x 200 pixels.");
         say("");
         // A start that failed is not reported as success.
-        throw ProgramEnd{1};
+        throw ProgramEnd{kUnsuitableDisplayExit};
     }
     setMode(kGameMode);
     setTransparentColors(257);

@@ -28,7 +28,7 @@ auto inside(F&& f) {
 // while the game is inside one of the host's calls (the lock is the game's
 // the rest of the time), so the sound made in each call is known exactly and
 // the game never sees the player's state change in the middle of a step.
-class RecordingHostImpl final : public Host {
+class RecordingHostImpl final : public RecordingHost {
 public:
     explicit RecordingHostImpl(Host& inner) : inner_(inner) {
         gameRuns.lock();
@@ -47,7 +47,7 @@ public:
     bool open(const std::string& path, const ReplayHeader& header, std::string& error) {
         return writer_.open(path, header, error);
     }
-    bool finish() { return writer_.finish(); }
+    bool finish() override { return writer_.finish(); }
 
     bool openVideo() override {
         const bool opened = inside([&] { return inner_.openVideo(); });
@@ -146,15 +146,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeRecordingHost(Host& inner, const std::string& path,
-                                        const ReplayHeader& header, std::string& error) {
+std::unique_ptr<RecordingHost> makeRecordingHost(Host& inner, const std::string& path,
+                                                 const ReplayHeader& header, std::string& error) {
     auto host = std::make_unique<RecordingHostImpl>(inner);
     if (!host->open(path, header, error)) return nullptr;
     return host;
-}
-
-bool finishRecording(Host& recordingHost) {
-    return static_cast<RecordingHostImpl&>(recordingHost).finish();
 }
 
 }  // namespace vork

@@ -63,16 +63,16 @@ uint64_t samplesInTicks(uint32_t ticks) {
 
 constexpr size_t kRenderChunk = 4096;
 
-class ReplayingHostImpl final : public Host {
+class ReplayingHostImpl final : public ReplayingHost {
 public:
     ReplayingHostImpl(Host& inner, ReplayReader reader, ReplaySinks sinks)
         : inner_(inner), reader_(std::move(reader)), sinks_(std::move(sinks)) {
         speakerQueue.clear();
     }
 
-    ReplayStats stats() const { return stats_; }
+    ReplayStats stats() const override { return stats_; }
 
-    bool finishedCleanly() {
+    bool finishedCleanly() override {
         if (aborted_) return false;
         if (outside_ || ended_) return true;
         ReplayCall call;
@@ -175,7 +175,7 @@ private:
             outside_ = aborted_ = true;  // the way out makes calls of its own
             if (!error.empty()) {
                 std::fprintf(stderr, "vork: the replay file is %s\n", error.c_str());
-                throw HostAbort{2};
+                throw HostAbort{kCannotStartExit};
             }
             std::fprintf(stderr,
                          "vork: the replay ran out at tick %u, call %llu: the game called %s "
@@ -268,16 +268,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> makeReplayingHost(Host& inner, ReplayReader reader, ReplaySinks sinks) {
+std::unique_ptr<ReplayingHost> makeReplayingHost(Host& inner, ReplayReader reader,
+                                                 ReplaySinks sinks) {
     return std::make_unique<ReplayingHostImpl>(inner, std::move(reader), std::move(sinks));
-}
-
-ReplayStats replayStats(Host& replayingHost) {
-    return static_cast<ReplayingHostImpl&>(replayingHost).stats();
-}
-
-bool replayFinishedCleanly(Host& replayingHost) {
-    return static_cast<ReplayingHostImpl&>(replayingHost).finishedCleanly();
 }
 
 }  // namespace vork

@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_codes.h"
 #include "host/host.h"
 #include "host/replay/replay_reader.h"
 
 namespace vork {
-
-// The exit code of a replay that is out of step with the game or runs out.
-constexpr int kReplayOutOfStepExit = 4;
 
 struct ReplaySinks {
     // Every sample the recorded session's speaker made, in order (headless).
@@ -34,15 +32,22 @@ struct ReplayStats {
     uint64_t calls = 0;
 };
 
+// The replaying host as the entry points see it: besides the Host calls,
+// what it has played and whether the recording was used up.
+class ReplayingHost : public Host {
+public:
+    // What it has played so far.
+    virtual ReplayStats stats() const = 0;
+    // False, after saying so on standard error, when the game ended before
+    // the recording did.
+    virtual bool finishedCleanly() = 0;
+};
+
 // `reader` has been opened and checked. The result takes the quit path where
 // the recording did; where the game asks for something else, or the records
-// run out, it says so on standard error and throws HostAbort with exit code 4.
-std::unique_ptr<Host> makeReplayingHost(Host& inner, ReplayReader reader, ReplaySinks sinks);
-
-// What a host from makeReplayingHost has played so far.
-ReplayStats replayStats(Host& replayingHost);
-// False, after saying so on standard error, when the game ended before the
-// recording did.
-bool replayFinishedCleanly(Host& replayingHost);
+// run out, it says so on standard error and throws HostAbort with
+// kReplayOutOfStepExit.
+std::unique_ptr<ReplayingHost> makeReplayingHost(Host& inner, ReplayReader reader,
+                                                 ReplaySinks sinks);
 
 }  // namespace vork

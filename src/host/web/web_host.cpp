@@ -10,8 +10,8 @@
 
 #include "host/alt_enter.h"
 #include "host/held_keys.h"
-#include "host/key_names.h"
 #include "host/pass_schedule.h"
+#include "host/scan_codes.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"

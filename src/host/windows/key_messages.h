@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/key_names.h"
+#include "host/scan_codes.h"
 
 namespace vork::windows {
 

@@ -1,4 +1,4 @@
-#include "host/wait.h"
+#include "display/wait.h"
 
 #include "host/host.h"
 

@@ -1,0 +1,24 @@
+#include "app/back_end.h"
+
+#include "app/platform.h"
+#include "host/file_paths.h"
+
+namespace vork {
+
+std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader& replay,
+                                  HeadlessOutcome& outcome, std::string& error) {
+    if (!options.headless) return makeWindowHost(options);
+    HeadlessOptions headless;
+    headless.scriptPath = options.scriptPath;
+    headless.snapDir = pathFromUtf8(options.snapDir);
+    headless.maxTicks = options.maxTicks;
+    headless.checkSnapDir = options.snapDirGiven;
+    if (options.replayPath.empty()) {
+        headless.audioOut = options.audioOut;
+    } else if (!options.maxTicksGiven && replay.header().maxTicks != 0) {
+        headless.maxTicks = replay.header().maxTicks;
+    }
+    return makeHeadlessHost(headless, error, &outcome);
+}
+
+}  // namespace vork
