@@ -7,8 +7,8 @@
 #include <new>
 
 #include "host/file_paths.h"
-#include "host/key_names.h"
 #include "host/headless/virtual_clock.h"
+#include "host/key_names.h"
 #include "host/quit_signals.h"
 
 namespace vork {
