@@ -53,7 +53,7 @@ std::filesystem::path programDataDirectory(const char*) {
     return std::filesystem::path(name).parent_path();
 }
 
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings&) {
     WindowsOptions windows;
     windows.fullscreen = options.fullscreen;
     windows.scale = options.scale;

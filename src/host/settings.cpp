@@ -55,7 +55,8 @@ const std::vector<Entry>& entries() {
              return std::nullopt;
          },
          [](const Settings& s) { return std::string(s.fullscreen ? "yes" : "no"); }},
-        {"window_size", "WIDTHxHEIGHT of the window's inside, or fit: the largest that fits",
+        {"window_size",
+         "WIDTHxHEIGHT of the window's inside, or fit: the --scale window, made to fit",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              if (v == "fit") {
                  s.windowSize.reset();
