@@ -87,12 +87,18 @@ PlayerSettings loadPlayerSettings(const std::filesystem::path& file) {
     PlayerSettings player;
     player.file = file;
     if (file.empty()) return player;
+    // A file that is not there has nothing to lose: the first change writes
+    // it. One the program cannot even look at is left alone.
     std::error_code error;
-    player.exists = std::filesystem::symlink_status(file, error).type() !=
-                    std::filesystem::file_type::not_found;
-    if (!player.exists) {
-        // Nothing to lose: the first change writes it.
-        player.mayWrite = !error;
+    const auto type = std::filesystem::symlink_status(file, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        player.mayWrite = true;
+        return player;
+    }
+    player.exists = true;
+    if (error) {
+        say(file, error.message());
+        sayLeftAsItIs(file);
         return player;
     }
     std::string why;

@@ -180,6 +180,8 @@ public:
     }
 
     void closeVideo() override {
+        // The window's last move or resize may still wait in the queue.
+        if (presenter_.isOpen() && !sdl::xConnectionLost()) SDL_PumpEvents();
         keepWindow();
         presenter_.close();
         if (videoInit_ && !sdl::xConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
