@@ -177,6 +177,15 @@ SDL_Rect Presenter::windowedRect() const {
     SDL_Rect r;
     SDL_GetWindowPosition(window_, &r.x, &r.y);
     SDL_GetWindowSize(window_, &r.w, &r.h);
+    // A window placed before it is shown has its frame's corner where it was
+    // asked to be, the inside below the title bar: the corner is the frame's,
+    // or a window kept and placed again would creep down by a title bar a run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        r.x -= left;
+        r.y -= top;
+    }
     return r;
 }
 

@@ -336,7 +336,12 @@ private:
             altEnter_.judge(enter, pressed, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
             case AltEnterVerdict::Toggle:
                 presenter_.toggleFullscreen();
-                keepWindow();
+                // Only fullscreen changed: the window's frame and place are
+                // in flux until the window manager has redrawn it.
+                if (options_.keep && presenter_.isOpen()) {
+                    kept_.fullscreen = presenter_.fullscreen();
+                    options_.keep(kept_);
+                }
                 return;
             case AltEnterVerdict::Drop:
                 return;
@@ -358,8 +363,8 @@ private:
         for (const uint8_t b : keyBytes(*forGame, pressed)) keyHandler_(b);
     }
 
-    // Tells the keeper where the window is now: what the player changed since
-    // it opened, and what the settings said for what they did not.
+    // Tells the keeper where the window is as it closes: what the player
+    // changed since it opened, and what the settings said for what they did not.
     void keepWindow() {
         if (!options_.keep || !presenter_.isOpen() || sdl::xConnectionLost()) return;
         Settings window = options_.settings;
@@ -375,11 +380,13 @@ private:
         const int display = presenter_.displayIndex();
         if (display >= 0 && display != presenter_.placedDisplay() && display <= UINT8_MAX)
             window.display = static_cast<uint8_t>(display);
+        kept_ = window;
         options_.keep(window);
     }
 
     QuitSignals quitSignals_;  // first: in before SDL_Init
     SdlOptions options_;
+    Settings kept_ = options_.settings;  // what the keeper was told last
     std::unique_ptr<SignalWatcher> watcher_;
     sdl::TickClock clock_;
     sdl::Presenter presenter_;
