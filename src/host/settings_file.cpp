@@ -125,9 +125,9 @@ std::optional<std::filesystem::path> defaultSettingsPath(const EnvironmentReader
             return std::filesystem::path(*appData) / "vork" / "vork.ini";
         return std::nullopt;
     }
-    // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-    if (const auto config = nonEmpty("XDG_CONFIG_HOME");
-        config && std::filesystem::path(*config).is_absolute())
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules
+    // say; absolute is their (POSIX) sense of it, whatever the host's paths.
+    if (const auto config = nonEmpty("XDG_CONFIG_HOME"); config && config->front() == '/')
         return std::filesystem::path(*config) / "vork" / "vork.ini";
     if (const auto home = nonEmpty("HOME"))
         return std::filesystem::path(*home) / ".config" / "vork" / "vork.ini";
