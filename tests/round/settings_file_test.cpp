@@ -76,6 +76,21 @@ TEST_F(PlayersSettingsFile, ABoundKeyMovesTheCrosshairAndTheOldOneNoLongerDoes) 
     EXPECT_EQ(readTextFile(file), "# the right hand on the letters\nright = L\n");
 }
 
+// A recording holds what the game got: its replay needs no bindings.
+TEST_F(PlayersSettingsFile, ARecordingWithBoundKeysReplaysWithoutThem) {
+    const fs::path file = home / "vork.ini";
+    writeTextFile(file, "right = L\n");
+    const fs::path recording = home / "bound.vrp";
+    const RunResult r =
+        play(kMoveRight, {"--settings-file", file.string(), "--record", recording.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RunResult replay =
+        runVork({"--headless", "--no-settings", "--data", run.dataDir().string(), "--replay",
+                 recording.string(), "--snap-dir", run.snapDir().string(), "--snap-at", "216"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(column("tick-216"), 75);
+}
+
 TEST_F(PlayersSettingsFile, AHeadlessRunNeverReadsThePlayersOwnFile) {
     fs::create_directories(home / "vork");
     writeTextFile(home / "vork" / "vork.ini", "right = L\n");
