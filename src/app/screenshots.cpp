@@ -31,7 +31,10 @@ std::string screenshotName(const std::tm& when, int attempt) {
     char name[64];
     std::strftime(name, sizeof name, "vork-%Y-%m-%d-%H%M%S", &when);
     std::string text = name;
-    if (attempt > 1) text += "-" + std::to_string(attempt);
+    if (attempt > 1) {
+        text += '-';
+        text += std::to_string(attempt);
+    }
     return text + ".png";
 }
 
