@@ -34,7 +34,8 @@ configure_file(${PROJECT_SOURCE_DIR}/windows/vork.rc.in ${CMAKE_BINARY_DIR}/vork
 enable_language(RC)
 add_executable(vork WIN32 src/app/desktop_main.cpp src/app/desktop_options.cpp
   src/app/back_end.cpp src/app/session_wrappers.cpp src/app/platform_windows.cpp
-  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp ${CMAKE_BINARY_DIR}/vork.rc)
+  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp src/app/player_settings.cpp
+  src/app/screenshots.cpp ${CMAKE_BINARY_DIR}/vork.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/vork.rc PROPERTIES
   OBJECT_DEPENDS "${VORK_ICON_FILE};${VORK_MANIFEST_FILE}")
 target_link_libraries(vork PRIVATE vork_shell vork_host_windows vork_host_headless vork_host_replay

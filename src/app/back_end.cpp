@@ -7,13 +7,15 @@
 namespace vork {
 
 std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader& replay,
-                                  HeadlessOutcome& outcome, std::string& error) {
-    if (!options.headless) return makeWindowHost(options);
+                                  PlayerSettings& player, HeadlessOutcome& outcome,
+                                  std::string& error) {
+    if (!options.headless) return makeWindowHost(options, player);
     HeadlessOptions headless;
     headless.scriptPath = options.scriptPath;
     headless.snapDir = pathFromUtf8(options.snapDir);
     headless.maxTicks = options.maxTicks;
     headless.checkSnapDir = options.snapDirGiven;
+    if (!player.file.empty()) headless.settings = player.settings;
     if (options.replayPath.empty()) {
         headless.audioOut = options.audioOut;
     } else if (!options.maxTicksGiven) {
