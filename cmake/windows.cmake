@@ -41,7 +41,8 @@ enable_language(RC)
 # Linux program's.
 add_library(vork_program OBJECT src/app/desktop_main.cpp src/app/desktop_options.cpp
   src/app/back_end.cpp src/app/session_wrappers.cpp src/app/platform_windows.cpp
-  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp src/app/missing_pictures.cpp)
+  src/app/standard_streams_windows.cpp src/app/replay_setup.cpp src/app/player_settings.cpp
+  src/app/screenshots.cpp src/app/missing_pictures.cpp)
 target_compile_definitions(vork_program PRIVATE VORK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(vork_program PUBLIC vork_shell vork_host_windows vork_host_headless
   vork_host_replay shell32)

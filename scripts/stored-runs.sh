@@ -31,7 +31,7 @@ snap_ticks() {
         round-waves) echo 210,500,900,1300,1700,1860,1950,2200 ;;
         zoth-payload) echo 400,500,600,700,800,900 ;;
         joystick-round) echo 220,400,600,800,1000,1070 ;;
-        window-round) echo 150,200,250,280 ;;
+        window-round) echo 100,150,200 ;; # within the shortest the window session runs
         *) echo 100 ;;
     esac
 }

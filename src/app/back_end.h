@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/player_settings.h"
 #include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "host/replay/replay_reader.h"
@@ -13,10 +14,11 @@ namespace vork {
 
 // With --headless, the headless host (a replay's sound goes to the replay's
 // WAV, not the host's, and its tick limit is the recorded run's unless
-// --max-ticks is given); `outcome` is filled in when the host goes.
-// Otherwise the window (platform.h). Null, with `error` saying why, when the
-// headless run cannot start.
+// --max-ticks is given; the keys are bound as a --settings-file says);
+// `outcome` is filled in when the host goes. Otherwise the window (platform.h). Null, with `error`
+// saying why, when the headless run cannot start.
 std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader& replay,
-                                  HeadlessOutcome& outcome, std::string& error);
+                                  PlayerSettings& player, HeadlessOutcome& outcome,
+                                  std::string& error);
 
 }  // namespace vork

@@ -11,12 +11,14 @@
 #include "app/back_end.h"
 #include "app/desktop_options.h"
 #include "app/platform.h"
+#include "app/player_settings.h"
 #include "app/replay_setup.h"
 #include "app/session_wrappers.h"
 #include "app/standard_streams.h"
 #include "host/exit_codes.h"
 #include "host/host.h"
 #include "host/quit_signals.h"
+#include "host/settings.h"
 #include "shell/program.h"
 
 #ifndef VORK_VERSION
@@ -37,7 +39,24 @@ int main(int argc, char** argv) {
     PortOptions options;
     if (const std::optional<int> answered = readOptions(words, VORK_VERSION, options))
         return *answered;
+    // The settings file's problems are said before anything starts; the
+    // window keeps its changes in it until the program ends.
+    PlayerSettings player = loadPlayerSettings(settingsFileFor(options, environmentVariable));
+    if (options.printSettings) {
+        std::fputs(settingsFileText(settingsInForce(player, options)).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : kCannotStartExit;
+    }
     GameSetup setup = gameSetupFrom(options, words.empty() ? "vork" : words.front().c_str());
+
+    // No run reads and writes one file, or writes one twice.
+    if (const std::string same = optionsNamingOneFile({{"--script", options.scriptPath},
+                                                       {"--replay", options.replayPath},
+                                                       {"--record", options.recordPath},
+                                                       {"--audio-out", options.audioOut}});
+        !same.empty()) {
+        std::fprintf(stderr, "vork: %s\n", same.c_str());
+        return kCannotStartExit;
+    }
 
     // A replay plays the command word it was recorded with, on pictures
     // that must be the ones it was recorded with.
@@ -56,7 +75,7 @@ int main(int argc, char** argv) {
 
     HeadlessOutcome outcome;
     std::string error;
-    std::unique_ptr<Host> backEnd = makeBackEnd(options, replay, outcome, error);
+    std::unique_ptr<Host> backEnd = makeBackEnd(options, replay, player, outcome, error);
     if (!backEnd) {
         std::fprintf(stderr, "vork: %s\n", error.c_str());
         return kCannotStartExit;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player_settings.h"
 #include "host/host.h"
 #include "shell/command_line.h"
 
@@ -18,7 +19,8 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // Where the six pictures are when no --data is given.
 std::filesystem::path programDataDirectory(const char* argv0);
 
-// The back end with a window, sound and joystick.
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options);
+// The back end with a window, sound and joystick, playing with the settings
+// in force and keeping the window's changes in the player's file.
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player);
 
 }  // namespace vork

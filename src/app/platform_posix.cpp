@@ -1,5 +1,6 @@
 #include "app/data_directory.h"
 #include "app/platform.h"
+#include "app/screenshots.h"
 #include "host/sdl/sdl_host.h"
 
 #ifndef VORK_INSTALL_DATA_DIR
@@ -16,10 +17,13 @@ std::filesystem::path programDataDirectory(const char* argv0) {
     return defaultDataDirectory(argv0, VORK_INSTALL_DATA_DIR);
 }
 
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {
     SdlOptions sdl;
-    sdl.fullscreen = options.fullscreen;
     sdl.scale = options.scale;
+    sdl.settings = settingsInForce(player, options);
+    if (keepsWindow(player, options))
+        sdl.keep = [&player](const Settings& window) { keepWindowSettings(player, window); };
+    sdl.screenshot = saveScreenshot;
     return makeSdlHost(sdl);
 }
 

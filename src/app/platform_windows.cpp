@@ -10,6 +10,7 @@
 
 #include "app/missing_pictures.h"
 #include "app/platform.h"
+#include "app/screenshots.h"
 #include "host/windows/windows_host.h"
 
 namespace vork {
@@ -54,10 +55,16 @@ std::filesystem::path programDataDirectory(const char*) {
     return std::filesystem::path(name).parent_path();
 }
 
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options) {
+// The settings file's window is not kept here yet: its fullscreen is read, and
+// the keys and the screenshot key are the file's.
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {
+    const Settings settings = settingsInForce(player, options);
     WindowsOptions windows;
-    windows.fullscreen = options.fullscreen;
+    windows.fullscreen = settings.fullscreen;
     windows.scale = options.scale;
+    windows.bindings = settings.bindings;
+    windows.screenshotKey = settings.screenshotKey;
+    windows.screenshot = saveScreenshot;
     // A player who started the game from inside the zip, or moved vork.exe
     // away from its pictures, would otherwise see only black.
     windows.notice = missingPicturesText(missingPictures());

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/replay/replay_format.h"
 #include "host/replay/replay_reader.h"
@@ -26,8 +28,23 @@ ReplayHeader makeReplayHeader(const std::string& version, const std::string& com
 // and what is wrong (with the byte where the damage is).
 bool loadReplay(const std::string& path, ReplayReader& reader, std::string& error);
 
+// The headless run's end for replaying a recording: where a headless
+// session was stopped, or, for a window or the page, none (the recording's
+// own end ends it).
+uint32_t replayTickLimit(const ReplayHeader& header);
+
 // Empty when the recording's pictures are the ones here, else which differ.
 std::string picturesThatDiffer(const ReplayHeader& header);
+
+// The files a run reads and writes (an option's name and its file, empty
+// when not given): empty when no two are the same file, else which two, as
+// "--replay and --audio-out name the same file F". The files are compared,
+// not their spellings: links and other paths to one file are the same.
+std::string optionsNamingOneFile(const std::vector<std::pair<std::string, std::string>>& files);
+
+// Says on standard error which of the --snap-at ticks the replay never
+// reached; true when there were any (a lost output).
+bool saidUnreachedSnapshots(const std::vector<uint32_t>& ticks, uint32_t endedAt);
 
 // Everything before a replay can play (the window's, the page's, headless):
 // the file read and checked, its pictures held against these, and the

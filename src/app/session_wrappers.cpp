@@ -39,6 +39,8 @@ int wrapForReplay(Host& backEnd, const PortOptions& options, ReplayReader replay
         }
     };
     sinks.playSound = !options.headless;
+    sinks.innerEndIsRecorded =
+        options.headless && !options.maxTicksGiven && replay.header().maxTicks != 0;
     wrappers.replaying = makeReplayingHost(backEnd, std::move(replay), std::move(sinks));
     return 0;
 }
@@ -63,8 +65,10 @@ int finishWrappers(int exitCode, double seconds, const PortOptions& options,
     if (wrappers.replaying) {
         if (exitCode == 0 && !wrappers.replaying->finishedCleanly())
             exitCode = kReplayOutOfStepExit;
+        const ReplayStats stats = wrappers.replaying->stats();
+        if (saidUnreachedSnapshots(stats.snapsNotReached, stats.endTick))
+            wrappers.snapshotsLost = true;
         if (options.timedemo) {
-            const ReplayStats stats = wrappers.replaying->stats();
             std::fprintf(stderr, "timedemo: %llu frames in %.3f s, %.0f frames a second\n",
                          static_cast<unsigned long long>(stats.frames), seconds,
                          seconds > 0 ? static_cast<double>(stats.frames) / seconds : 0.0);

@@ -173,6 +173,20 @@ void drawLine(uint8_t* page, const uint8_t* line, int row, int count) {
     std::memcpy(page + y * kPageWidth + x + first, line + first, static_cast<size_t>(end - first));
 }
 
+// Sizes in full int so that no header can wrap them; the caps are signed,
+// so xmax < xmin gives no columns (or rows) at all.
+int columnsOf(const uint8_t* header) {
+    return std::min<int>(headerWord(header, 8) - headerWord(header, 4) + 1, kPageWidth);
+}
+int rowsOf(const uint8_t* header) {
+    return std::min<int>(headerWord(header, 10) - headerWord(header, 6) + 1, kPageHeight);
+}
+long lineLengthOf(const uint8_t* header) {
+    const long planes = header[65];
+    const long bytesPerLine = static_cast<uint16_t>(headerWord(header, 66));
+    return planes * bytesPerLine;
+}
+
 std::optional<std::filesystem::path> regularFile(const char* fileName) {
     if (fileName == nullptr) return std::nullopt;
     try {
@@ -203,14 +217,9 @@ PcxStatus showPcxFile(const char* fileName, int16_t keepPalette) {
     if (std::fread(header, 1, kHeaderSize, open.file) != kHeaderSize) return kPcxBadHeader;
     if (header[0] != kManufacturer) return kPcxBadHeader;
 
-    // Sizes in full int so that no header can wrap them; the caps are signed,
-    // so xmax < xmin gives no columns at all.
-    const int columns =
-        std::min<int>(headerWord(header, 8) - headerWord(header, 4) + 1, kPageWidth);
-    const int rows = std::min<int>(headerWord(header, 10) - headerWord(header, 6) + 1, kPageHeight);
-    const long planes = header[65];
-    const long bytesPerLine = static_cast<uint16_t>(headerWord(header, 66));
-    const long lineLength = planes * bytesPerLine;
+    const int columns = columnsOf(header);
+    const int rows = rowsOf(header);
+    const long lineLength = lineLengthOf(header);
 
     // The colours change before the first pixel is drawn.
     if (keepPalette == 0 && header[1] >= kPaletteVersion) {
@@ -233,6 +242,17 @@ PcxStatus showPcxFile(const char* fileName, int16_t keepPalette) {
         if (decoded < lineLength) break;  // the data ended: the rest stays as it was
     }
     return kPcxDrawn;
+}
+
+PcxReach pcxReach(const uint8_t* header, size_t count) {
+    PcxReach reach;
+    reach.front = kHeaderSize;
+    if (count < static_cast<size_t>(kHeaderSize) || header[0] != kManufacturer) return reach;
+    reach.trailer = header[1] >= kPaletteVersion;
+    const int rows = rowsOf(header);
+    if (rows > 0)
+        reach.front += static_cast<uint64_t>(rows) * static_cast<uint64_t>(lineLengthOf(header));
+    return reach;
 }
 
 }  // namespace vork

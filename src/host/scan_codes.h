@@ -127,6 +127,7 @@ enum class HidKey : uint8_t {
 struct ScanKey {
     uint8_t code = 0;       // make code; the break code is code + 80h
     bool extended = false;  // a grey key: E0 comes before the code
+    bool operator==(const ScanKey&) const = default;
 };
 
 // The key at a HID position, or nothing for positions the PC keyboard of the

@@ -94,6 +94,23 @@ constexpr Option kOptions[] = {
          unsigned long long n = 0;
          if (!parseUnsigned(v, 16, n) || n < 1) return false;
          g.options.scale = static_cast<int>(n);
+         g.options.scaleGiven = true;
+         return true;
+     }},
+    {"--settings", nullptr, "print the settings in force, in the settings file's form, and exit",
+     false, nullptr,
+     [](const std::string&, Given& g) {
+         g.options.printSettings = true;
+         return true;
+     }},
+    {"--settings-file", "FILE", "read and keep the settings in FILE", false, nullptr,
+     [](const std::string& v, Given& g) {
+         g.options.settingsFile = v;
+         return true;
+     }},
+    {"--no-settings", nullptr, "read and write no settings file", false, nullptr,
+     [](const std::string&, Given& g) {
+         g.options.noSettings = true;
          return true;
      }},
     {"--headless", nullptr, "no window and no audio device; a virtual clock", false, nullptr,
@@ -197,6 +214,10 @@ bool checkTogether(const PortOptions& options, const char* headlessOnly, std::st
             error = "a replay plays its recorded command word: give no WORD with --replay";
             return false;
         }
+    }
+    if (options.noSettings && !options.settingsFile.empty()) {
+        error = "option '--settings-file' cannot go with --no-settings";
+        return false;
     }
     const bool headlessReplay = options.headless && !options.replayPath.empty();
     if ((!options.snapAt.empty() || options.timedemo) && !headlessReplay) {

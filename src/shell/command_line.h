@@ -26,6 +26,10 @@ struct PortOptions {
     std::string replayPath;        // empty: no replay
     std::vector<uint32_t> snapAt;  // with --replay: ticks to take pictures at, ascending
     bool timedemo = false;
+    bool printSettings = false;  // --settings: print the settings in force and exit
+    std::string settingsFile;    // empty: the player's file (none for a headless run)
+    bool noSettings = false;     // read and write no settings file
+    bool scaleGiven = false;
     std::vector<std::string> gameArgs;  // what is left, in order
 };
 

@@ -67,8 +67,9 @@ TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
              // A driver that does not exist: the video system does not open.
              {"SDL_VIDEODRIVER=nosuchdriver"},
              // A display server that is not there: SDL is left with drivers
-             // that show nothing.
-             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:97", "XDG_RUNTIME_DIR"}}) {
+             // that show nothing. The other tests' servers take the lowest
+             // free numbers (Xvfb -displayfd), so none is ever this one.
+             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:31997", "XDG_RUNTIME_DIR"}}) {
         SCOPED_TRACE(env.front());
         test::ChildOptions options;
         options.args = {"--data", VORK_BUILD_DATA_DIR};

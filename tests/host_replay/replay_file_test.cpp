@@ -1,6 +1,7 @@
 // The replay file on its own: what the writer puts down, the reader gives
 // back, call for call; repeated groups are counted, not written again; and
-// every kind of damage is found, with the byte where it is.
+// every kind of damage is found, with the byte where it is, and every block
+// that would cost more than a block may, even with its sums right.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "host/replay/record_writer.h"
 #include "host/replay/replay_reader.h"
+#include "replay_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vork {
@@ -90,8 +92,8 @@ Written writeSession(const test::TempDir& dir, int menuPasses) {
     quit.quit = true;
     writer.other(OtherRecord::CloseVideo);
     add(Kind::CloseVideo);
-    EXPECT_TRUE(writer.finish());
-    add(Kind::End);
+    EXPECT_TRUE(writer.finish(ReplayDigest{0x01020304, 0xA0B0C0D0}));
+    add(Kind::End).digest = ReplayDigest{0x01020304, 0xA0B0C0D0};
     w.bytes = readBytes(path);
     return w;
 }
@@ -118,6 +120,7 @@ TEST(ReplayFile, GivesBackEveryCallInOrderWithItsKeysAndSound) {
         if (want.kind == Kind::Ticks || want.kind == Kind::Wait) {
             EXPECT_EQ(got.tick, want.tick);
         }
+        EXPECT_EQ(got.digest, want.digest) << "call " << i;
         if (want.kind == Kind::Joystick) {
             EXPECT_EQ(got.stick.attached, want.stick.attached);
             EXPECT_EQ(got.stick.axisX, want.stick.axisX);
@@ -135,8 +138,9 @@ TEST(ReplayFile, RepeatedCallsCostACountNotACopy) {
     test::TempDir b;
     const size_t few = writeSession(a, 3).bytes.size();
     const size_t many = writeSession(b, 30000).bytes.size();
-    // 29997 more passes, each the same as the one before: a longer count only.
-    EXPECT_LE(many, few + 4);
+    // 29997 more passes, each the same as the one before: a longer count,
+    // and a new block (with its length and sum) for each 4096 of them.
+    EXPECT_LE(many, few + 4 + (30000 / kMaxGroupsPerBlock + 1) * 12);
 }
 
 // A pattern of a few calls going round (a poll loop whose sound alternates
@@ -186,47 +190,120 @@ TEST(ReplayFile, APatternOfAFewCallsCostsACount) {
     EXPECT_EQ(ticks, tick);
 }
 
-// Damage at a known place: the records of a good file, then `tail`.
+// Damage at a known place: a good header, a block of two calls and then
+// `tail`, its sum right, and `more` blocks after it.
 struct DamageCase {
     const char* what;
-    std::vector<uint8_t> tail;
+    std::string tail;
     const char* message;
+    std::vector<std::string> more = {};
 };
 
+std::string bytesOf(std::initializer_list<int> b) {
+    std::string s;
+    for (const int c : b) s.push_back(static_cast<char>(c));
+    return s;
+}
+
+std::string leb(uint32_t v) {
+    std::string s;
+    appendLeb128(s, v);
+    return s;
+}
+
 TEST(ReplayFile, DamageIsFoundWithItsPosition) {
-    test::TempDir dir;
-    const Written good = writeSession(dir, 2);
-    // The good file without its end mark, so more records can follow.
-    const std::vector<uint8_t> body(good.bytes.begin(), good.bytes.end() - 1);
+    const std::string header = test::headerWithSum(sampleHeader());
+    // The key handler set, a pass: two groups a repeat may reach back to.
+    const std::string start = bytesOf({0xE5, 0x41});
+    const std::string end = bytesOf({0xED, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::string manyKeys = [] {
+        std::string keys;
+        for (int i = 0; i < 17; ++i) keys += bytesOf({0x9F}) + leb(4096) + std::string(4096, 'k');
+        return keys + bytesOf({0x40});
+    }();
     const std::vector<DamageCase> cases = {
-        {"a number cut short", {0x1F, 0x80}, "cut short"},
-        {"a number of six bytes",
-         {0x1F, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
+        {"a number cut short", bytesOf({0x1F, 0x80}), "cut short"},
+        {"a number of six bytes", bytesOf({0x1F, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}),
          "cut short or too large"},
-        {"a number past 32 bits", {0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}, "cut short or too large"},
-        {"keys cut short", {0x83, 0x1C}, "ends inside a record"},
-        {"an empty key record", {0x80, 0x00}, "key record of 0 bytes"},
-        {"an unknown record", {0xFF}, "unknown record 0xff"},
-        {"a repeat inside a group", {0xA1, 0xC2, 0x40}, "repeat inside a group"},
-        {"a repeat of no times", {0xDF, 0x00}, "repeat of no times"},
-        {"a repeat reaching back past the start", {0xDF, 0x8F, 0x7F}, "groups back after"},
-        {"keys with no call after them", {0x81, 0x1C}, "ends inside a record"},
-        {"a joystick reading with unknown flags", {0xE9, 0x08, 0, 0}, "unknown flags"},
-        {"an axis out of range", {0xE9, 0x01, 0xFF, 0xFF, 0x07, 0}, "out of range"},
-        {"records after the end mark", {0xED, 0x00}, "after the end mark"},
+        {"a number past 32 bits", bytesOf({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}),
+         "cut short or too large"},
+        {"keys cut short", bytesOf({0x83, 0x1C}), "runs past the end of its block"},
+        {"an empty key record", bytesOf({0x80, 0x00}), "key record of 0 bytes"},
+        {"an unknown record", bytesOf({0xFF}), "unknown record 0xff"},
+        {"a repeat inside a group", bytesOf({0xA1, 0xC2, 0x40}), "repeat inside a group"},
+        {"a repeat of no times", bytesOf({0xDF, 0x00}), "repeat of no times"},
+        {"a repeat reaching back past the start", bytesOf({0xDF, 0x8F, 0x7F}), "groups back after"},
+        {"keys with no call after them", bytesOf({0x81, 0x1C}), "runs past the end of its block"},
+        {"a joystick reading with unknown flags", bytesOf({0xE9, 0x08, 0, 0}), "unknown flags"},
+        {"an axis out of range", bytesOf({0xE9, 0x01, 0xFF, 0xFF, 0x07, 0}), "out of range"},
+        {"records after the end mark", end + bytesOf({0x40}), "after the end mark"},
+        {"a block after the end mark", end, "after the end mark", {bytesOf({0x40})}},
+        {"a digest cut short", bytesOf({0xED, 0, 0}), "digest is cut short"},
+        {"a sound count below nothing", bytesOf({0xEE, 0x40}), "below nothing"},
+        {"a count below nothing only once repeated",
+         bytesOf({0xBF}) + leb(3) + bytesOf({0xEE, 0x40}) + bytesOf({0xDF, 0x10}), "below nothing"},
+        {"a repeat of more calls than a block holds", bytesOf({0xDF}) + leb((1u << 12) << 4),
+         "more than 4096 calls"},
+        {"more sound than a block holds", bytesOf({0xBF}) + leb((1u << 22) + 1) + bytesOf({0x40}),
+         "sound samples"},
+        {"more key bytes than a call may bring", manyKeys, "more than 65536 key bytes"},
     };
     for (const DamageCase& c : cases) {
-        std::vector<uint8_t> bytes = body;
-        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        std::string file = header;
+        test::appendBlock(file, start + c.tail);
+        for (const std::string& block : c.more) test::appendBlock(file, block);
+        const std::vector<uint8_t> bytes(file.begin(), file.end());
         ReplayReader reader;
         std::string error;
-        ASSERT_TRUE(reader.open(bytes, error)) << c.what;
+        ASSERT_TRUE(reader.open(bytes, error)) << c.what << ": " << error;
         EXPECT_FALSE(reader.check(error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find("damaged at byte "), std::string::npos) << c.what << ": " << error;
         const size_t at = std::stoul(error.substr(error.find("byte ") + 5));
-        EXPECT_GE(at, body.size() - 1) << c.what << ": " << error;
+        EXPECT_GE(at, header.size()) << c.what << ": " << error;
         EXPECT_LE(at, bytes.size()) << c.what << ": " << error;
+    }
+}
+
+// The blocks themselves: a sum that is wrong, a block moved, a length
+// beyond what a block may hold; and a file that ends inside a block is a
+// cut (the records before it play, and the whole ones of the cut block,
+// unchecked), not damage.
+TEST(ReplayFile, BlocksAreCheckedByTheirSumsAndACutIsNotDamage) {
+    const std::string header = test::headerWithSum(sampleHeader());
+    std::string good = header;
+    test::appendBlock(good, bytesOf({0xE5, 0x41}));
+    test::appendBlock(good, bytesOf({0x42}));
+    // The second block first: its sum carries on from the first one's.
+    const std::string swapped =
+        header + good.substr(header.size() + 7) + good.substr(header.size(), 7);
+    const std::vector<std::pair<std::string, const char*>> damaged = {
+        {good.substr(0, good.size() - 1) + "x", "the block's sum is wrong"},
+        {swapped, "the block's sum is wrong"},
+        {header + leb(kMaxBlockBytes + 1) + "abc", "a block of 1048577 bytes"},
+        {header + bytesOf({0x00}), "a block of 0 bytes"},
+    };
+    for (const auto& [file, message] : damaged) {
+        ReplayReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.open(std::vector<uint8_t>(file.begin(), file.end()), error)) << error;
+        EXPECT_FALSE(reader.check(error)) << message;
+        EXPECT_NE(error.find(message), std::string::npos) << message << ": " << error;
+    }
+    for (size_t cut = good.size() - 1; cut > header.size() + 7; --cut) {
+        const std::string file = good.substr(0, cut);
+        ReplayReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.open(std::vector<uint8_t>(file.begin(), file.end()), error)) << error;
+        ASSERT_TRUE(reader.check(error)) << cut << ": " << error;
+        ReplayCall call;
+        int calls = 0;
+        while (reader.next(call, error)) ++calls;
+        EXPECT_EQ(error, "");
+        // The second block's pass is whole once its byte is there.
+        EXPECT_EQ(calls, cut >= header.size() + 9 ? 3 : 2) << cut;
+        EXPECT_TRUE(reader.cut()) << cut;
+        EXPECT_EQ(reader.cutAt(), header.size() + 7) << cut;
     }
 }
 
@@ -248,6 +325,12 @@ TEST(ReplayFile, ADamagedHeaderIsRefused) {
              return b;
          }()},
         {"a bad picture entry", std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + 35)},
+        {"the header's sum is wrong",
+         [&] {
+             auto b = good.bytes;
+             b[31] ^= 1;  // the tick limit
+             return b;
+         }()},
     };
     for (const auto& [message, bytes] : cases) {
         ReplayReader reader;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "host/key_bindings.h"
 #include "sdl_test_env.h"
 
 namespace vork::test {
@@ -89,9 +91,8 @@ const KeyCase kKeyCases[] = {
       {SDL_SCANCODE_F3, true},
       {SDL_SCANCODE_F10, true},
       {SDL_SCANCODE_F11, true},
-      {SDL_SCANCODE_F12, true},
-      {SDL_SCANCODE_F12, false}},
-     {0x3B, 0x3D, 0x44, 0x57, 0x58, 0xD8}},
+      {SDL_SCANCODE_F11, false}},  // F12 takes screenshots (below)
+     {0x3B, 0x3D, 0x44, 0x57, 0xD7}},
     {"Keypad",
      {{SDL_SCANCODE_KP_7, true},
       {SDL_SCANCODE_KP_5, true},
@@ -164,6 +165,41 @@ TEST_F(KeyDelivery, WithoutAHandlerBytesAreDropped) {
     push({SDL_SCANCODE_B, true});
     h.poll();
     EXPECT_EQ(received(), std::vector<uint8_t>({0x30}));
+}
+
+// The keys a player bound reach the game as their control's key, press and
+// release alike; a default key taken from its control sends nothing, and the
+// screenshot key only takes the picture it is given.
+TEST_F(KeyDelivery, BoundKeysAsTheirControlsKeyAndTheScreenshotKeyNotAtAll) {
+    SdlOptions options;
+    std::vector<std::string> problems;
+    bindControl(options.settings.bindings, 0, "W, Up", options.settings.screenshotKey, problems);
+    ASSERT_TRUE(problems.empty());
+    const uint8_t* shotOf = nullptr;
+    int shots = 0;
+    options.screenshot = [&](const uint8_t* page0, const uint8_t*) {
+        shotOf = page0;
+        ++shots;
+    };
+    Host& h = makeHost(options);
+    ASSERT_TRUE(h.openVideo());
+    const std::vector<uint8_t> page(kScreenPixels, 0);
+    const std::vector<uint8_t> palette(kPaletteBytes, 0);
+    h.attachScreen(page.data(), palette.data());
+    h.setKeyHandler(&SdlHostTest::collect);
+    push({SDL_SCANCODE_W, true});
+    push({SDL_SCANCODE_KP_8, true});  // up's no longer
+    push({SDL_SCANCODE_UP, true});
+    push({SDL_SCANCODE_F12, true});
+    push({SDL_SCANCODE_F12, true, true});  // held: one picture
+    push({SDL_SCANCODE_F12, false});
+    push({SDL_SCANCODE_KP_8, false});
+    push({SDL_SCANCODE_W, false});
+    push({SDL_SCANCODE_UP, false});
+    h.poll();
+    EXPECT_EQ(received(), std::vector<uint8_t>({0x48, 0xE0, 0x48, 0xC8, 0xE0, 0xC8}));
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shotOf, page.data());
 }
 
 TEST_F(KeyDelivery, AltEnterTogglesFullscreenAndItsEnterNeverReachesTheGame) {

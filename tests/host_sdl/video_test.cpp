@@ -72,7 +72,7 @@ TEST_F(OpenVideo, NamedDummyDriverIsSuitableAndReopens) {
 TEST_F(OpenVideo, ScaleAndFullscreenShapeTheWindow) {
     SdlOptions options;
     options.scale = 2;
-    options.fullscreen = true;
+    options.settings.fullscreen = true;
     Host& h = makeHost(options);
     ASSERT_TRUE(h.openVideo());
     ASSERT_NE(hostWindow(), nullptr);

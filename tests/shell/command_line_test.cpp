@@ -63,6 +63,8 @@ TEST(CommandLine, BadOptionsAreErrors) {
         {"--script", "s.txt"},  // needs --headless
         {"--audio-out", "a.wav"},
         {"--data="},
+        {"--no-settings", "--settings-file", "vork.ini"},
+        {"--settings-file"},
     };
     for (const auto& args : bad) {
         PortOptions o;

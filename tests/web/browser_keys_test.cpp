@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/key_names.h"
+#include "host/key_names.h"
 
 namespace vork {
 namespace {

@@ -77,7 +77,8 @@ with zipfile.ZipFile(path) as z:
           f"what --help points to is in the zip ({documents})")
     for words in ("LICENSE.txt", "winpthreads-notice.txt", "docs\\headless.md", "vork.com",
                   "--record", "--replay", "--snap-at", "--timedemo", "standard output",
-                  "shortcut", "scaling", "one entry", "%ERRORLEVEL%"):
+                  "shortcut", "scaling", "one entry", "%ERRORLEVEL%",
+                  "%APPDATA%\\vork\\vork.ini"):
         check(words in readme, f"README.txt tells of {words}")
     for name, subsystem in (("vork/vork.exe", GUI), ("vork/vork.com", CONSOLE)):
         body = z.read(name) if name in names else b"MZ" + b"\0" * 0x40

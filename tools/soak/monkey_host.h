@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "host/headless/key_names.h"
 #include "host/host.h"
+#include "host/key_names.h"
 
 namespace vork::soak {
 

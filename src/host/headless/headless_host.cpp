@@ -228,6 +228,14 @@ std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, s
                                                HeadlessOutcome* outcome) {
     if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) return nullptr;
     Script script;
+    if (options.settings) {
+        script.keyForGame = [settings = *options.settings](const ScanKey& key) {
+            // The screenshot key never reaches the game; a headless run has
+            // no screen to take.
+            return key == settings.screenshotKey ? std::nullopt
+                                                 : vork::keyForGame(settings.bindings, key);
+        };
+    }
     if (!options.scriptPath.empty() &&
         !readScript(options.scriptPath, script, error, tickStart(options.maxTicks)))
         return nullptr;

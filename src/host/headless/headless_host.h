@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/host.h"
+#include "host/settings.h"
 
 namespace vork {
 
@@ -17,6 +19,9 @@ struct HeadlessOptions {
     std::string audioOut;  // empty: no WAV
     uint32_t maxTicks = 200000;
     bool checkSnapDir = false;  // refuse a snapDir that is not a writable directory
+    // A settings file's keys (--settings-file): a script's key reaches the
+    // game as the same key pressed in the window would. None: as it is.
+    std::optional<Settings> settings;
 };
 
 // What a headless run could not do, known once its host is gone (each loss is

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "host/file_paths.h"
-#include "host/headless/key_names.h"
 #include "host/headless/virtual_clock.h"
+#include "host/key_names.h"
 #include "host/quit_signals.h"
 
 namespace vork {
@@ -131,12 +131,17 @@ bool parseAction(const std::vector<std::string_view>& words, ScriptLine& line, S
 
     if (action == "down" || action == "up") {
         if (!expectWords(3, action == "down" ? "'down KEY'" : "'up KEY'")) return false;
-        const std::optional<ScanKey> key = keyByName(words[2]);
-        if (!key) {
+        const std::optional<ScanKey> named = keyByName(words[2]);
+        if (!named) {
             error = "unknown key name " + quoted(words[2]);
             return false;
         }
         line.action = ScriptAction::KeyBytes;
+        // A raw byte is the game's already; a key goes through the bindings.
+        const bool raw = words[2].substr(0, 4) == "raw:";
+        const std::optional<ScanKey> key =
+            script.keyForGame && !raw ? script.keyForGame(*named) : named;
+        if (!key) return true;  // a key the player took away: nothing reaches the game
         const std::vector<uint8_t> bytes = keyBytes(*key, action == "down");
         line.byteCount = static_cast<uint8_t>(std::min(bytes.size(), line.bytes.size()));
         std::copy_n(bytes.begin(), line.byteCount, line.bytes.begin());

@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/scan_codes.h"
 
 namespace vork {
 
@@ -46,6 +50,9 @@ struct Script {
     // Lines the run can never reach (after a quit line, or later than the
     // run's end): checked and counted, not kept.
     uint64_t linesAfterEnd = 0;
+    // What the game gets for a key a line presses (nothing: the line sends
+    // nothing); none: the key itself. Set before the script is read.
+    std::function<std::optional<ScanKey>(const ScanKey&)> keyForGame;
 
     std::string_view snapName(const ScriptLine& line) const {
         return std::string_view(names).substr(line.nameStart, line.nameLength);

@@ -1,10 +1,8 @@
 #include "host/replay/record_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
-#include "host/file_paths.h"
 #include "host/replay/leb128.h"
 
 namespace vork {
@@ -19,14 +17,13 @@ constexpr size_t kFlushBytes = 64 * 1024;
 RecordWriter::~RecordWriter() { finish(); }
 
 bool RecordWriter::open(const std::string& path, const ReplayHeader& header, std::string& error) {
-    file_ = openFile(pathFromUtf8(path), "wb");
-    if (file_ == nullptr) {
-        error = "cannot create the replay file " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!queue_.open(path, error)) return false;
+    open_ = true;
     path_ = path;
-    out_ = encodeReplayHeader(header);
-    flush();
+    std::string bytes = encodeReplayHeader(header);
+    chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    appendUint32(bytes, chainSum_);
+    queue_.write(std::move(bytes));
     return true;
 }
 
@@ -46,6 +43,10 @@ void RecordWriter::samples(uint64_t count) { samples_ += count; }
 // Keys and sound of the call come first in its group; a pass or poll carries
 // whole 256-sample blocks in its own byte, the rest goes in an Audio record.
 void RecordWriter::pendingKeysOut() {
+    if (keys_.size() > kMaxKeysPerGroup) {
+        lost("more than " + std::to_string(kMaxKeysPerGroup) + " key bytes in one call");
+        keys_.resize(kMaxKeysPerGroup);
+    }
     for (size_t at = 0; at < keys_.size(); at += kMaxKeysPerRecord) {
         const size_t n = std::min<size_t>(kMaxKeysPerRecord, keys_.size() - at);
         record(RecordKind::Keys, static_cast<uint32_t>(n));
@@ -58,6 +59,19 @@ void RecordWriter::pendingKeysOut() {
 // while the run is played) continues the run; otherwise the run ends and the
 // nearest earlier copy of the group, if any, starts a new one.
 void RecordWriter::endGroup() {
+    if (groupSamples_ > kMaxSamplesPerBlock) {
+        lost("more sound in one call than a recording holds");
+        groupSamples_ = 0;
+    }
+    // A block holds at most so many calls and samples: the group starts a
+    // new one when it would go past either.
+    if (blockGroups_ == kMaxGroupsPerBlock || blockSamples_ + groupSamples_ > kMaxSamplesPerBlock) {
+        repeatsOut();
+        flush();
+    }
+    ++blockGroups_;
+    blockSamples_ += groupSamples_;
+    groupSamples_ = 0;
     auto back = [this](uint32_t k) -> const std::string& { return history_[history_.size() - k]; };
     if (period_ != 0 && group_ == back(period_) && repeats_ < kMaxRepeats) {
         ++repeats_;
@@ -94,15 +108,24 @@ void RecordWriter::repeatsOut() {
     repeats_ = 0;
 }
 
+// Whole groups go out as one block: its length, its records, its sum.
 void RecordWriter::flush() {
-    if (file_ == nullptr || out_.empty()) return;
-    if (!failed_ && (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size() ||
-                     std::fflush(file_) != 0)) {
-        failed_ = true;
-        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
+    blockGroups_ = 0;
+    blockSamples_ = 0;
+    if (!open_ || out_.empty()) return;
+    std::string block;
+    appendLeb128(block, static_cast<uint32_t>(out_.size()));
+    block += out_;
+    chainSum_ = crc32Of(reinterpret_cast<const uint8_t*>(out_.data()), out_.size(), chainSum_);
+    appendUint32(block, chainSum_);
     out_.clear();
+    if (!failed_) queue_.write(std::move(block));
+}
+
+void RecordWriter::lost(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(), why.c_str());
 }
 
 void RecordWriter::ticks(uint32_t answer) {
@@ -118,6 +141,7 @@ uint32_t RecordWriter::soundOut(bool inCall) {
     pendingKeysOut();
     uint64_t s = samples_;
     samples_ = 0;
+    groupSamples_ = s;
     if (s % kAudioUnit == 0 && s / kAudioUnit <= kSmallMax) {
         const auto blocks = static_cast<uint8_t>(s / kAudioUnit);
         if (inCall) return blocks;
@@ -187,24 +211,25 @@ void RecordWriter::joystick(const JoystickReading& r) {
     endGroup();
 }
 
+// The speaker's stream may run in openVideo, closeVideo and startAudio too
+// (the device is opened or closed meanwhile): their sound is in their group.
 void RecordWriter::other(OtherRecord what) {
-    pendingKeysOut();
+    soundOut(false);
     record(RecordKind::Other, static_cast<uint32_t>(what));
     endGroup();
 }
 
-bool RecordWriter::finish() {
-    if (file_ == nullptr) return !failed_;
-    other(OtherRecord::End);
+bool RecordWriter::finish(const ReplayDigest& digest) {
+    if (!open_) return !failed();
+    pendingKeysOut();
+    record(RecordKind::Other, static_cast<uint32_t>(OtherRecord::End));
+    appendUint32(group_, digest.sound);
+    appendUint32(group_, digest.picture);
+    endGroup();
     repeatsOut();
     flush();
-    if (std::fclose(file_) != 0 && !failed_) {
-        failed_ = true;
-        std::fprintf(stderr, "vork: cannot write the replay file %s: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
-    file_ = nullptr;
-    return !failed_;
+    open_ = false;
+    return queue_.finish() && !failed_;
 }
 
 }  // namespace vork

@@ -1,16 +1,17 @@
 // Writes a replay file as the session goes: records gather into the group of
-// the game's current call; a group that repeats the one before is counted
-// instead of written; whole groups reach the file at least every 200 ms, so
-// a killed process leaves a file that replays up to where it stopped.
+// the game's current call; a group that repeats one of the last few is
+// counted instead of written; whole groups reach the file, as a block with
+// its sum, at least every 200 ms, so a killed process leaves a file that
+// replays up to where it stopped.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <string>
 
 #include "host/host.h"
+#include "host/replay/record_queue.h"
 #include "host/replay/replay_format.h"
 
 namespace vork {
@@ -24,7 +25,7 @@ public:
 
     // Creates the file and writes the header. On failure `error` says why.
     bool open(const std::string& path, const ReplayHeader& header, std::string& error);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
 
     // What happens inside a call, before its end.
     void keyByte(uint8_t b);
@@ -38,9 +39,10 @@ public:
     void joystick(const JoystickReading& reading);
     void other(OtherRecord what);
 
-    // Writes the end mark and closes the file. True when every byte reached it.
-    bool finish();
-    bool failed() const { return failed_; }
+    // Writes the end mark with the digest of how the session ended, and
+    // closes the file. True when every byte reached it.
+    bool finish(const ReplayDigest& digest = {});
+    bool failed() const { return failed_ || queue_.failed(); }
     const std::string& path() const { return path_; }
 
 private:
@@ -50,8 +52,10 @@ private:
     void endGroup();
     void repeatsOut();
     void flush();
+    void lost(const std::string& why);
 
-    std::FILE* file_ = nullptr;
+    RecordQueue queue_;  // the file, written off the game thread
+    bool open_ = false;
     std::string path_;
     bool failed_ = false;
 
@@ -62,6 +66,12 @@ private:
     uint32_t repeats_ = 0;             // groups in that run so far
     std::string keys_;                 // key bytes of the call under way
     uint64_t samples_ = 0;             // sound samples made in the call under way
+    uint64_t groupSamples_ = 0;        // those of the group being ended
+
+    // What the block under way holds, within what a block may.
+    uint32_t blockGroups_ = 0;
+    uint64_t blockSamples_ = 0;
+    uint32_t chainSum_ = 0;  // the sum of the header, then of the last block
 
     uint32_t lastTicks_ = 0;
     uint64_t lastCount_ = 0;  // of the last Audio record with a count

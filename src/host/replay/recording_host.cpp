@@ -13,6 +13,7 @@ namespace {
 std::mutex gameRuns;
 std::atomic<AudioRenderer> gameRenderer{nullptr};
 std::atomic<uint64_t> samplesMade{0};
+uint32_t soundMadeSum = 0;  // of every sample made, under gameRuns
 
 // Runs an inner call with the speaker's stream let through.
 template <typename F>
@@ -34,11 +35,12 @@ public:
         gameRuns.lock();
         gameRenderer.store(nullptr);
         samplesMade.store(0);
+        soundMadeSum = 0;
         active = this;
     }
 
     ~RecordingHostImpl() override {
-        writer_.finish();
+        writer_.finish(digest());
         active = nullptr;
         gameRenderer.store(nullptr);
         gameRuns.unlock();
@@ -47,21 +49,26 @@ public:
     bool open(const std::string& path, const ReplayHeader& header, std::string& error) {
         return writer_.open(path, header, error);
     }
-    bool finish() override { return writer_.finish(); }
+    bool finish() override { return writer_.finish(digest()); }
 
     bool openVideo() override {
         const bool opened = inside([&] { return inner_.openVideo(); });
+        takeSamples();
         writer_.other(opened ? OtherRecord::OpenVideoOpened : OtherRecord::OpenVideoFailed);
         return opened;
     }
     void closeVideo() override {
+        lastPicture_ = pictureSum(page0_, palette_);
         inside([&] {
             inner_.closeVideo();
             return 0;
         });
+        takeSamples();
         writer_.other(OtherRecord::CloseVideo);
     }
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        page0_ = page0;
+        palette_ = palette;
         inner_.attachScreen(page0, palette);
         writer_.other(OtherRecord::AttachScreen);
     }
@@ -95,6 +102,7 @@ public:
     bool startAudio(AudioRenderer renderer) override {
         gameRenderer.store(renderer);
         const bool device = inside([&] { return inner_.startAudio(&onRender); });
+        takeSamples();
         writer_.other(device ? OtherRecord::AudioDevice : OtherRecord::AudioSilent);
         return device;
     }
@@ -102,6 +110,10 @@ public:
     void wakeAudio() override { inner_.wakeAudio(); }
 
 private:
+    // How the session ended, for the end mark. The game thread holds
+    // gameRuns here, so the speaker's stream adds nothing meanwhile.
+    ReplayDigest digest() const { return ReplayDigest{soundMadeSum, lastPicture_}; }
+
     // A wait, pass or poll: its key bytes and sound, then how it ended.
     template <typename F, typename E>
     void call(F&& f, E&& ended) {
@@ -136,6 +148,7 @@ private:
             return;
         }
         renderer(samples, count);
+        soundMadeSum = soundSum(samples, static_cast<size_t>(count), soundMadeSum);
         samplesMade.fetch_add(static_cast<uint64_t>(count));
     }
 
@@ -144,6 +157,9 @@ private:
     Host& inner_;
     RecordWriter writer_;
     KeyByteHandler gameHandler_ = nullptr;
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
+    uint32_t lastPicture_ = 0;
 };
 
 }  // namespace

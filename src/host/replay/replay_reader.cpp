@@ -1,7 +1,7 @@
 #include "host/replay/replay_reader.h"
 
-#include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "host/replay/leb128.h"
 
@@ -35,12 +35,18 @@ const char* callName(ReplayCall::Kind kind) {
     return "?";
 }
 
-bool ReplayReader::fault(size_t pos, const std::string& what, std::string& error) const {
+bool ReplayReader::fault(uint64_t pos, const std::string& what, std::string& error) const {
     error = "damaged at byte " + std::to_string(pos) + ": " + what;
     return false;
 }
 
 namespace {
+
+// The longest header: the magic, the version, three strings, the tick
+// limit, six pictures and the header's sum.
+constexpr size_t kMaxHeaderBytes = kReplayMagicSize + 1 + 3 * 5 + kReplayMaxVersion +
+                                   kReplayMaxWord + kReplayMaxHostName + 5 +
+                                   kReplayPictures * (1 + 10 + 4) + 4;
 
 bool readString(const std::vector<uint8_t>& b, size_t& pos, uint32_t max, std::string& out) {
     uint32_t n = 0;
@@ -50,12 +56,25 @@ bool readString(const std::vector<uint8_t>& b, size_t& pos, uint32_t max, std::s
     return true;
 }
 
+std::string hexByte(uint8_t op) {
+    const char* hex = "0123456789abcdef";
+    return std::string{hex[op >> 4], hex[op & 15]};
+}
+
 }  // namespace
 
-bool ReplayReader::open(std::vector<uint8_t> bytes, std::string& error) {
-    bytes_ = std::move(bytes);
+bool ReplayReader::open(const std::vector<uint8_t>& bytes, std::string& error) {
+    return open(std::make_unique<std::istringstream>(
+                    std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                error);
+}
+
+bool ReplayReader::open(std::unique_ptr<std::istream> in, std::string& error) {
+    in_ = std::move(in);
     header_ = ReplayHeader{};
-    const std::vector<uint8_t>& b = bytes_;
+    std::vector<uint8_t> b(kMaxHeaderBytes);
+    in_->read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    b.resize(static_cast<size_t>(in_->gcount()));
     if (b.size() < kReplayMagicSize + 1 ||
         std::memcmp(b.data(), kReplayMagic, kReplayMagicSize) != 0)
         return fault(0, "not a replay file", error);
@@ -82,246 +101,33 @@ bool ReplayReader::open(std::vector<uint8_t> bytes, std::string& error) {
         if (pos >= b.size() || b[pos] > 1) return fault(at, "a bad picture entry", error);
         p.present = b[pos++] == 1;
         if (!p.present) continue;
-        if (!readLeb128(b.data(), b.size(), pos, p.size) || b.size() - pos < 4)
+        if (!readLeb128Wide(b.data(), b.size(), pos, p.size) || b.size() - pos < 4)
             return fault(at, "a bad picture entry", error);
-        p.crc32 = static_cast<uint32_t>(b[pos]) | static_cast<uint32_t>(b[pos + 1]) << 8 |
-                  static_cast<uint32_t>(b[pos + 2]) << 16 | static_cast<uint32_t>(b[pos + 3]) << 24;
+        p.crc32 = readUint32(b.data() + pos);
         pos += 4;
     }
-    recordsStart_ = pos;
-    pos_ = pos;
-    history_.clear();
-    return true;
+    if (b.size() - pos < 4 || readUint32(b.data() + pos) != crc32Of(b.data(), pos))
+        return fault(pos, "the header's sum is wrong", error);
+    headerSum_ = readUint32(b.data() + pos);
+    recordsStart_ = pos + 4;
+    return rewind(error);
 }
 
-// One group: key bytes and sound, then the call they came in; or a repeat.
-bool ReplayReader::decode(size_t& pos, size_t end, ReplayCall& call, bool& isRepeat,
-                          uint32_t& repeats, std::string& error) {
-    call = ReplayCall{};
-    isRepeat = false;
-    bool before = false;  // key bytes or sound already in this group
-    const uint8_t* b = bytes_.data();
-    for (;;) {
-        if (pos >= end) return fault(pos, "the file ends inside a record", error);
-        const size_t at = pos;
-        call.position = at;
-        const uint8_t op = b[pos++];
-        const auto kind = static_cast<RecordKind>(op >> 5);
-        const uint8_t small = op & 0x1F;
-        uint32_t value = small;
-        if (small == kSmallFollows && kind != RecordKind::Other && !readLeb128(b, end, pos, value))
-            return fault(at, "a record's number is cut short or too large", error);
-        switch (kind) {
-            case RecordKind::Ticks:
-                lastTicks_ += value;
-                call.kind = ReplayCall::Kind::Ticks;
-                call.tick = lastTicks_;
-                return true;
-            case RecordKind::Wait:
-                call.kind = ReplayCall::Kind::Wait;
-                call.tick = lastTicks_ + value;
-                return true;
-            case RecordKind::Pass:
-            case RecordKind::Poll:
-                call.kind =
-                    kind == RecordKind::Pass ? ReplayCall::Kind::Pass : ReplayCall::Kind::Poll;
-                call.samples += static_cast<uint64_t>(value) * kAudioUnit;
-                return true;
-            case RecordKind::Keys:
-                if (value == 0 || value > kMaxKeysPerRecord)
-                    return fault(at, "a key record of " + std::to_string(value) + " bytes", error);
-                if (end - pos < value) return fault(at, "the file ends inside a record", error);
-                call.keys.insert(call.keys.end(), b + pos, b + pos + value);
-                pos += value;
-                before = true;
-                break;
-            case RecordKind::Audio:
-                if (small == kSmallFollows) {
-                    call.samples += value;
-                    lastCount_ = value;
-                } else {
-                    call.samples += static_cast<uint64_t>(small) * kAudioUnit;
-                }
-                before = true;
-                break;
-            case RecordKind::Repeat:
-                if (before) return fault(at, "a repeat inside a group", error);
-                isRepeat = true;
-                repeats = value;
-                return true;
-            case RecordKind::Other:
-                switch (static_cast<OtherRecord>(small)) {
-                    case OtherRecord::OpenVideoFailed:
-                    case OtherRecord::OpenVideoOpened:
-                        call.kind = ReplayCall::Kind::OpenVideo;
-                        call.flag = small == static_cast<uint8_t>(OtherRecord::OpenVideoOpened);
-                        return true;
-                    case OtherRecord::CloseVideo:
-                        call.kind = ReplayCall::Kind::CloseVideo;
-                        return true;
-                    case OtherRecord::AttachScreen:
-                        call.kind = ReplayCall::Kind::AttachScreen;
-                        return true;
-                    case OtherRecord::KeyHandlerOff:
-                    case OtherRecord::KeyHandlerOn:
-                        call.kind = ReplayCall::Kind::SetKeyHandler;
-                        call.flag = small == static_cast<uint8_t>(OtherRecord::KeyHandlerOn);
-                        return true;
-                    case OtherRecord::AudioSilent:
-                    case OtherRecord::AudioDevice:
-                        call.kind = ReplayCall::Kind::StartAudio;
-                        call.flag = small == static_cast<uint8_t>(OtherRecord::AudioDevice);
-                        return true;
-                    case OtherRecord::JoystickSame:
-                        call.kind = ReplayCall::Kind::Joystick;
-                        call.stick = lastStick_;
-                        return true;
-                    case OtherRecord::JoystickReading: {
-                        uint32_t x = 0;
-                        uint32_t y = 0;
-                        if (pos >= end) return fault(at, "the file ends inside a record", error);
-                        const uint8_t flags = b[pos++];
-                        if ((flags & ~7u) != 0)
-                            return fault(at, "a joystick reading with unknown flags", error);
-                        if (!readLeb128(b, end, pos, x) || !readLeb128(b, end, pos, y) ||
-                            x > 0xFFFF || y > 0xFFFF)
-                            return fault(at, "a joystick reading cut short or out of range", error);
-                        lastStick_.attached = (flags & 1) != 0;
-                        lastStick_.buttons = static_cast<uint8_t>((flags >> 1) & 3);
-                        lastStick_.axisX = static_cast<int16_t>(unzigzag(x));
-                        lastStick_.axisY = static_cast<int16_t>(unzigzag(y));
-                        call.kind = ReplayCall::Kind::Joystick;
-                        call.stick = lastStick_;
-                        return true;
-                    }
-                    case OtherRecord::QuitInWait:
-                        if (!readLeb128(b, end, pos, value))
-                            return fault(at, "a record's number is cut short or too large", error);
-                        call.kind = ReplayCall::Kind::Wait;
-                        call.tick = lastTicks_ + value;
-                        call.quit = true;
-                        return true;
-                    case OtherRecord::QuitInPass:
-                    case OtherRecord::QuitInPoll:
-                        call.kind = small == static_cast<uint8_t>(OtherRecord::QuitInPass)
-                                        ? ReplayCall::Kind::Pass
-                                        : ReplayCall::Kind::Poll;
-                        call.quit = true;
-                        return true;
-                    case OtherRecord::End:
-                        call.kind = ReplayCall::Kind::End;
-                        return true;
-                    default:
-                        if (small >= static_cast<uint8_t>(OtherRecord::AudioNearFirst) &&
-                            small <= static_cast<uint8_t>(OtherRecord::AudioNearLast)) {
-                            const int64_t count =
-                                static_cast<int64_t>(lastCount_) + small - kAudioNearZero;
-                            // The check does not play repeats out, so only play
-                            // knows the true count.
-                            if (count < 0 && !checking_)
-                                return fault(at, "a sound count below nothing", error);
-                            lastCount_ = count < 0 ? 0 : static_cast<uint64_t>(count);
-                            call.samples += lastCount_;
-                            before = true;
-                            continue;
-                        }
-                        break;
-                }
-                return fault(
-                    at,
-                    "an unknown record 0x" +
-                        [op] {
-                            const char* hex = "0123456789abcdef";
-                            return std::string{hex[op >> 4], hex[op & 15]};
-                        }(),
-                    error);
-        }
+bool ReplayReader::rewind(std::string& error) {
+    in_->clear();
+    in_->seekg(static_cast<std::streamoff>(recordsStart_));
+    if (!*in_) {
+        error = "cannot go back to the start of the records";
+        return false;
     }
-}
-
-void ReplayReader::played(size_t start, size_t end) {
-    history_.push_back({start, end});
-    if (history_.size() > kRepeatPeriods) history_.pop_front();
-}
-
-// A Repeat's value: how far back and how many; false (with `error`) when
-// it is none or reaches back past what has been played.
-bool ReplayReader::repeatOf(uint32_t value, size_t start, size_t played, uint32_t& period,
-                            uint32_t& count, std::string& error) const {
-    period = (value & (kRepeatPeriods - 1)) + 1;
-    count = value >> kRepeatPeriodBits;
-    if (count == 0) return fault(start, "a repeat of no times", error);
-    if (period > played)
-        return fault(start,
-                     "a repeat of " + std::to_string(period) + " groups back after " +
-                         std::to_string(played),
-                     error);
-    return true;
-}
-
-bool ReplayReader::next(ReplayCall& call, std::string& error) {
-    error.clear();
-    for (;;) {
-        if (repeatsLeft_ > 0) {
-            const auto [from, to] = history_[history_.size() - period_];
-            size_t pos = from;
-            bool isRepeat = false;
-            uint32_t n = 0;
-            if (!decode(pos, to, call, isRepeat, n, error)) return false;
-            played(from, to);
-            --repeatsLeft_;
-            return true;
-        }
-        if (ended_ || pos_ >= bytes_.size()) return false;
-        const size_t start = pos_;
-        bool isRepeat = false;
-        uint32_t n = 0;
-        if (!decode(pos_, bytes_.size(), call, isRepeat, n, error)) return false;
-        if (isRepeat) {
-            uint32_t count = 0;
-            if (!repeatOf(n, start, history_.size(), period_, count, error)) return false;
-            repeatsLeft_ = count;
-            continue;
-        }
-        played(start, pos_);
-        if (call.kind == ReplayCall::Kind::End) ended_ = true;
-        return true;
-    }
-}
-
-bool ReplayReader::check(std::string& error) {
-    error.clear();
-    checking_ = true;
-    bool ok = true;
-    size_t seen = 0;  // groups played so far, up to the 16 a repeat may reach
-    for (;;) {
-        if (ended_) {
-            if (pos_ < bytes_.size()) ok = fault(pos_, "records after the end mark", error);
-            break;
-        }
-        if (pos_ >= bytes_.size()) break;
-        const size_t start = pos_;
-        ReplayCall call;
-        bool isRepeat = false;
-        uint32_t n = 0;
-        if (!decode(pos_, bytes_.size(), call, isRepeat, n, error)) {
-            ok = false;
-            break;
-        }
-        if (isRepeat) {
-            uint32_t period = 0;
-            uint32_t count = 0;
-            if (!repeatOf(n, start, seen, period, count, error)) {
-                ok = false;
-                break;
-            }
-            seen = std::min<size_t>(kRepeatPeriods, seen + count);
-            continue;
-        }
-        seen = std::min<size_t>(kRepeatPeriods, seen + 1);
-        if (call.kind == ReplayCall::Kind::End) ended_ = true;
-    }
-    pos_ = recordsStart_;
+    block_.clear();
+    blockPos_ = 0;
+    blockOffset_ = nextBlock_ = recordsStart_;
+    chainSum_ = headerSum_;
+    blockGroups_ = 0;
+    blockSamples_ = 0;
+    cut_ = unchecked_ = false;
+    cutAt_ = 0;
     history_.clear();
     period_ = 0;
     repeatsLeft_ = 0;
@@ -329,7 +135,368 @@ bool ReplayReader::check(std::string& error) {
     lastTicks_ = 0;
     lastCount_ = 0;
     lastStick_ = JoystickReading{};
-    checking_ = false;
+    return true;
+}
+
+// The next block: its length, its records, and its sum, which carries on
+// from the block before (a block moved or left out is found too). The
+// file's end between blocks leaves block_ empty; inside one, it is a cut.
+bool ReplayReader::loadBlock(std::string& error) {
+    block_.clear();
+    blockPos_ = 0;
+    blockGroups_ = 0;
+    blockSamples_ = 0;
+    const uint64_t start = nextBlock_;
+    uint64_t value = 0;
+    int lengthBytes = 0;
+    for (;;) {
+        const int c = in_->get();
+        if (c == std::char_traits<char>::eof()) {
+            if (lengthBytes == 0) return true;
+            cut_ = true;
+            cutAt_ = start;
+            return true;
+        }
+        value |= static_cast<uint64_t>(c & 0x7F) << (7 * lengthBytes);
+        ++lengthBytes;
+        if ((c & 0x80) == 0) break;
+        if (lengthBytes == 5) return fault(start, "a block's length is too large", error);
+    }
+    if (value == 0 || value > kMaxBlockBytes)
+        return fault(start, "a block of " + std::to_string(value) + " bytes", error);
+    const auto n = static_cast<size_t>(value);
+    block_.resize(n + 4);
+    in_->read(reinterpret_cast<char*>(block_.data()), static_cast<std::streamsize>(block_.size()));
+    blockOffset_ = start + static_cast<uint64_t>(lengthBytes);
+    const auto got = static_cast<size_t>(in_->gcount());
+    if (got < block_.size()) {
+        // A recording cut short (a full disk, a killed program): the whole
+        // groups of its last block still play, unchecked, and the replay
+        // then runs out, which is never a clean end.
+        block_.resize(got < n ? got : n);
+        cut_ = unchecked_ = true;
+        cutAt_ = start;
+        return true;
+    }
+    const uint32_t sum = crc32Of(block_.data(), n, chainSum_);
+    if (readUint32(block_.data() + n) != sum) {
+        block_.clear();
+        return fault(start, "the block's sum is wrong", error);
+    }
+    block_.resize(n);
+    chainSum_ = sum;
+    nextBlock_ = blockOffset_ + n + 4;
+    return true;
+}
+
+ReplayReader::Step ReplayReader::decodeNumber(Cursor& c, uint8_t small, uint32_t& value,
+                                              std::string& error) {
+    value = small;
+    if (small != kSmallFollows) return Step::More;
+    const uint64_t at = c.at() - (c.copy ? 0 : 1);
+    if (!readLeb128(c.bytes, c.end, c.pos, value)) {
+        fault(at, "a record's number is cut short or too large", error);
+        return Step::Fault;
+    }
+    return Step::More;
+}
+
+ReplayReader::Step ReplayReader::decodeKeys(Cursor& c, uint32_t value, ReplayCall& call,
+                                            std::string& error) {
+    const uint64_t at = call.position;
+    if (value == 0 || value > kMaxKeysPerRecord) {
+        fault(at, "a key record of " + std::to_string(value) + " bytes", error);
+        return Step::Fault;
+    }
+    if (c.end - c.pos < value) {
+        fault(at, "a group runs past the end of its block", error);
+        return Step::Fault;
+    }
+    if (call.keys.size() + value > kMaxKeysPerGroup) {
+        fault(at, "a call with more than " + std::to_string(kMaxKeysPerGroup) + " key bytes",
+              error);
+        return Step::Fault;
+    }
+    call.keys.insert(call.keys.end(), c.bytes + c.pos, c.bytes + c.pos + value);
+    c.pos += value;
+    return Step::More;
+}
+
+ReplayReader::Step ReplayReader::decodeAudio(uint8_t small, uint32_t value, ReplayCall& call) {
+    if (small == kSmallFollows) {
+        call.samples += value;
+        lastCount_ = value;
+    } else {
+        call.samples += static_cast<uint64_t>(small) * kAudioUnit;
+    }
+    return Step::More;
+}
+
+ReplayReader::Step ReplayReader::decodeAudioNear(Cursor& c, uint8_t small, ReplayCall& call,
+                                                 std::string& error) {
+    (void)c;
+    const int64_t count = static_cast<int64_t>(lastCount_) + small - kAudioNearZero;
+    if (count < 0) {
+        fault(call.position, "a sound count below nothing", error);
+        return Step::Fault;
+    }
+    lastCount_ = static_cast<uint64_t>(count);
+    call.samples += lastCount_;
+    return Step::More;
+}
+
+ReplayReader::Step ReplayReader::decodeJoystick(Cursor& c, ReplayCall& call, std::string& error) {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (c.pos >= c.end) {
+        fault(call.position, "a group runs past the end of its block", error);
+        return Step::Fault;
+    }
+    const uint8_t flags = c.bytes[c.pos++];
+    if ((flags & ~7u) != 0) {
+        fault(call.position, "a joystick reading with unknown flags", error);
+        return Step::Fault;
+    }
+    if (!readLeb128(c.bytes, c.end, c.pos, x) || !readLeb128(c.bytes, c.end, c.pos, y) ||
+        x > 0xFFFF || y > 0xFFFF) {
+        fault(call.position, "a joystick reading cut short or out of range", error);
+        return Step::Fault;
+    }
+    lastStick_.attached = (flags & 1) != 0;
+    lastStick_.buttons = static_cast<uint8_t>((flags >> 1) & 3);
+    lastStick_.axisX = static_cast<int16_t>(unzigzag(x));
+    lastStick_.axisY = static_cast<int16_t>(unzigzag(y));
+    call.kind = ReplayCall::Kind::Joystick;
+    call.stick = lastStick_;
+    return Step::Call;
+}
+
+ReplayReader::Step ReplayReader::decodeEnd(Cursor& c, ReplayCall& call, std::string& error) {
+    if (c.end - c.pos < static_cast<size_t>(kReplayDigestBytes)) {
+        fault(call.position, "the end mark's digest is cut short", error);
+        return Step::Fault;
+    }
+    call.kind = ReplayCall::Kind::End;
+    call.digest.sound = readUint32(c.bytes + c.pos);
+    call.digest.picture = readUint32(c.bytes + c.pos + 4);
+    c.pos += kReplayDigestBytes;
+    return Step::Call;
+}
+
+ReplayReader::Step ReplayReader::decodeOther(Cursor& c, uint8_t small, ReplayCall& call,
+                                             std::string& error) {
+    using K = ReplayCall::Kind;
+    auto answer = [&call](K kind, bool flag = false) {
+        call.kind = kind;
+        call.flag = flag;
+        return Step::Call;
+    };
+    switch (static_cast<OtherRecord>(small)) {
+        case OtherRecord::OpenVideoFailed:
+        case OtherRecord::OpenVideoOpened:
+            return answer(K::OpenVideo,
+                          small == static_cast<uint8_t>(OtherRecord::OpenVideoOpened));
+        case OtherRecord::CloseVideo:
+            return answer(K::CloseVideo);
+        case OtherRecord::AttachScreen:
+            return answer(K::AttachScreen);
+        case OtherRecord::KeyHandlerOff:
+        case OtherRecord::KeyHandlerOn:
+            return answer(K::SetKeyHandler,
+                          small == static_cast<uint8_t>(OtherRecord::KeyHandlerOn));
+        case OtherRecord::AudioSilent:
+        case OtherRecord::AudioDevice:
+            return answer(K::StartAudio, small == static_cast<uint8_t>(OtherRecord::AudioDevice));
+        case OtherRecord::JoystickSame:
+            call.stick = lastStick_;
+            return answer(K::Joystick);
+        case OtherRecord::JoystickReading:
+            return decodeJoystick(c, call, error);
+        case OtherRecord::QuitInWait: {
+            uint32_t value = 0;
+            if (!readLeb128(c.bytes, c.end, c.pos, value)) {
+                fault(call.position, "a record's number is cut short or too large", error);
+                return Step::Fault;
+            }
+            call.tick = lastTicks_ + value;
+            call.quit = true;
+            return answer(K::Wait);
+        }
+        case OtherRecord::QuitInPass:
+        case OtherRecord::QuitInPoll:
+            call.quit = true;
+            return answer(small == static_cast<uint8_t>(OtherRecord::QuitInPass) ? K::Pass
+                                                                                 : K::Poll);
+        case OtherRecord::End:
+            return decodeEnd(c, call, error);
+        default:
+            if (small >= static_cast<uint8_t>(OtherRecord::AudioNearFirst) &&
+                small <= static_cast<uint8_t>(OtherRecord::AudioNearLast))
+                return decodeAudioNear(c, small, call, error);
+            fault(call.position,
+                  "an unknown record 0x" + hexByte(recordByte(RecordKind::Other, small)), error);
+            return Step::Fault;
+    }
+}
+
+// One group: key bytes and sound, then the call they came in; or a repeat.
+bool ReplayReader::decodeGroup(Cursor& c, ReplayCall& call, uint32_t& repeats, bool& isRepeat,
+                               std::string& error) {
+    call = ReplayCall{};
+    isRepeat = false;
+    bool before = false;  // key bytes or sound already in this group
+    for (;;) {
+        if (c.pos >= c.end) return fault(c.at(), "a group runs past the end of its block", error);
+        call.position = c.at();
+        const uint8_t op = c.bytes[c.pos++];
+        const auto kind = static_cast<RecordKind>(op >> 5);
+        const uint8_t small = op & 0x1F;
+        uint32_t value = small;
+        if (kind != RecordKind::Other && decodeNumber(c, small, value, error) == Step::Fault)
+            return false;
+        Step step = Step::Fault;
+        switch (kind) {
+            case RecordKind::Ticks:
+                lastTicks_ += value;
+                call.kind = ReplayCall::Kind::Ticks;
+                call.tick = lastTicks_;
+                step = Step::Call;
+                break;
+            case RecordKind::Wait:
+                call.kind = ReplayCall::Kind::Wait;
+                call.tick = lastTicks_ + value;
+                step = Step::Call;
+                break;
+            case RecordKind::Pass:
+            case RecordKind::Poll:
+                call.kind =
+                    kind == RecordKind::Pass ? ReplayCall::Kind::Pass : ReplayCall::Kind::Poll;
+                call.samples += static_cast<uint64_t>(value) * kAudioUnit;
+                step = Step::Call;
+                break;
+            case RecordKind::Keys:
+                step = decodeKeys(c, value, call, error);
+                break;
+            case RecordKind::Audio:
+                step = decodeAudio(small, value, call);
+                break;
+            case RecordKind::Repeat:
+                if (before) return fault(call.position, "a repeat inside a group", error);
+                repeats = value;
+                step = Step::Repeat;
+                break;
+            case RecordKind::Other:
+                step = decodeOther(c, small, call, error);
+                break;
+        }
+        switch (step) {
+            case Step::Fault:
+                return false;
+            case Step::Repeat:
+                isRepeat = true;
+                return true;
+            case Step::Call:
+                return true;
+            case Step::More:
+                before = true;
+                break;
+        }
+    }
+}
+
+// What a group played costs its block.
+bool ReplayReader::groupPlayed(const ReplayCall& call, uint64_t at, std::string& error) {
+    blockSamples_ += call.samples;
+    if (blockSamples_ > kMaxSamplesPerBlock)
+        return fault(
+            at, "a block with more than " + std::to_string(kMaxSamplesPerBlock) + " sound samples",
+            error);
+    return true;
+}
+
+bool ReplayReader::next(ReplayCall& call, std::string& error) {
+    if (nextCall(call, error)) return true;
+    // In the cut block, what does not read is where the cut is.
+    if (unchecked_) {
+        error.clear();
+        ended_ = true;
+    }
+    return false;
+}
+
+bool ReplayReader::nextCall(ReplayCall& call, std::string& error) {
+    error.clear();
+    for (;;) {
+        if (repeatsLeft_ > 0) {
+            const std::string group = history_[history_.size() - period_];
+            Cursor c{reinterpret_cast<const uint8_t*>(group.data()), group.size(), 0, repeatAt_,
+                     true};
+            bool isRepeat = false;
+            uint32_t n = 0;
+            if (!decodeGroup(c, call, n, isRepeat, error)) return false;
+            if (isRepeat || call.kind == ReplayCall::Kind::End)
+                return fault(repeatAt_, "a repeat of a repeat or of the end", error);
+            history_.push_back(group);
+            if (history_.size() > kRepeatPeriods) history_.pop_front();
+            --repeatsLeft_;
+            return groupPlayed(call, repeatAt_, error);
+        }
+        if (ended_) return false;
+        if (blockPos_ >= block_.size()) {
+            if (!loadBlock(error)) return false;
+            if (block_.empty()) return false;  // the end of the file, or a cut
+        }
+        const size_t start = blockPos_;
+        Cursor c{block_.data(), block_.size(), blockPos_, blockOffset_, false};
+        bool isRepeat = false;
+        uint32_t n = 0;
+        if (!decodeGroup(c, call, n, isRepeat, error)) return false;
+        blockPos_ = c.pos;
+        const uint64_t at = blockOffset_ + start;
+        if (isRepeat) {
+            period_ = (n & (kRepeatPeriods - 1)) + 1;
+            const uint32_t count = n >> kRepeatPeriodBits;
+            if (count == 0) return fault(at, "a repeat of no times", error);
+            if (period_ > history_.size())
+                return fault(at,
+                             "a repeat of " + std::to_string(period_) + " groups back after " +
+                                 std::to_string(history_.size()),
+                             error);
+            if (count > kMaxGroupsPerBlock - blockGroups_)
+                return fault(
+                    at, "a block of more than " + std::to_string(kMaxGroupsPerBlock) + " calls",
+                    error);
+            blockGroups_ += count;
+            repeatsLeft_ = count;
+            repeatAt_ = at;
+            continue;
+        }
+        if (blockGroups_ >= kMaxGroupsPerBlock)
+            return fault(
+                at, "a block of more than " + std::to_string(kMaxGroupsPerBlock) + " calls", error);
+        ++blockGroups_;
+        history_.emplace_back(reinterpret_cast<const char*>(block_.data() + start), c.pos - start);
+        if (history_.size() > kRepeatPeriods) history_.pop_front();
+        if (call.kind == ReplayCall::Kind::End) {
+            ended_ = true;
+            if (blockPos_ < block_.size() || in_->peek() != std::char_traits<char>::eof())
+                return fault(blockOffset_ + blockPos_, "records after the end mark", error);
+        }
+        return groupPlayed(call, at, error);
+    }
+}
+
+bool ReplayReader::check(std::string& error) {
+    error.clear();
+    ReplayCall call;
+    while (next(call, error)) {
+    }
+    const bool ok = error.empty();
+    std::string rewound;
+    if (!rewind(rewound) && ok) {
+        error = rewound;
+        return false;
+    }
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "host/bios_ticks.h"
+#include "host/quit_signals.h"
 
 namespace vork {
 
@@ -40,6 +41,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         start_ = size_ = 0;
     }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return size_;
+    }
 
 private:
     static constexpr size_t kSize = kAudioRate;
@@ -63,6 +68,12 @@ uint64_t samplesInTicks(uint32_t ticks) {
 
 constexpr size_t kRenderChunk = 4096;
 
+// How far the window's speaker queue is kept ahead of what the speaker
+// plays, in polls; and how long closing the window may wait for the queue
+// to be played out, past the time the queue holds.
+constexpr uint32_t kSpeakerLeadTicks = 1;
+constexpr uint32_t kDrainSlackTicks = 4;
+
 class ReplayingHostImpl final : public ReplayingHost {
 public:
     ReplayingHostImpl(Host& inner, ReplayReader reader, ReplaySinks sinks)
@@ -70,20 +81,59 @@ public:
         speakerQueue.clear();
     }
 
-    ReplayStats stats() const override { return stats_; }
+    ReplayStats stats() const override {
+        ReplayStats stats = stats_;
+        stats.endTick = inner_.ticks();
+        stats.snapsNotReached.assign(sinks_.snapTicks.begin() + static_cast<long>(nextSnap_),
+                                     sinks_.snapTicks.end());
+        return stats;
+    }
 
+    // The run is over: it ended cleanly when the recording ends here too
+    // and the session it holds ended as this one did. A run stopped on this
+    // side (its own --max-ticks, a signal, the window closed) is not held to
+    // the rest of the recording.
     bool finishedCleanly() override {
         if (aborted_) return false;
-        if (outside_ || ended_) return true;
+        if (outside_) return true;
         ReplayCall call;
         std::string error;
-        if (!reader_.next(call, error) && error.empty()) return true;  // cut short: all used
-        if (call.kind == ReplayCall::Kind::End && error.empty()) return true;
-        std::fprintf(stderr,
-                     "vork: the replay is out of step at tick %u, call %llu: the program ended, "
-                     "the recording holds %s (byte %zu)\n",
-                     lastTick_, static_cast<unsigned long long>(stats_.calls + 1),
-                     callName(call.kind), call.position);
+        if (!reader_.next(call, error)) {
+            if (!error.empty()) {
+                std::fprintf(stderr, "vork: the replay file is %s\n", error.c_str());
+            } else {
+                std::fprintf(stderr, "vork: the replay ran out at tick %u, call %llu: %s\n",
+                             inner_.ticks(), static_cast<unsigned long long>(stats_.calls + 1),
+                             ranOutWhy().c_str());
+            }
+            return false;
+        }
+        if (call.kind != ReplayCall::Kind::End) {
+            std::fprintf(stderr,
+                         "vork: the replay is out of step at tick %u, call %llu: the program "
+                         "ended, the recording holds %s (byte %llu)\n",
+                         lastTick_, static_cast<unsigned long long>(stats_.calls + 1),
+                         callName(call.kind), static_cast<unsigned long long>(call.position));
+            return false;
+        }
+        if (reader_.cut()) {
+            // The end mark came, but not the sum of its block.
+            std::fprintf(stderr, "vork: the replay ran out at tick %u: %s\n", inner_.ticks(),
+                         ranOutWhy().c_str());
+            return false;
+        }
+        const ReplayDigest played{soundSum_, lastPicture_};
+        if (call.digest == played) return true;
+        std::fprintf(
+            stderr,
+            "vork: the replay ended otherwise than its recording at tick %u: %s (the "
+            "end mark at byte %llu)\n",
+            lastTick_,
+            call.digest.sound != played.sound
+                ? (call.digest.picture != played.picture ? "its sound and its last picture differ"
+                                                         : "its sound differs")
+                : "its last picture differs",
+            static_cast<unsigned long long>(call.position));
         return false;
     }
 
@@ -91,10 +141,18 @@ public:
         if (outside_) return false;
         const ReplayCall call = expect(ReplayCall::Kind::OpenVideo);
         if (call.flag) inner_.openVideo();
+        makeSound(call);
         return call.flag;
     }
     void closeVideo() override {
-        if (!outside_) expect(ReplayCall::Kind::CloseVideo);
+        lastPicture_ = pictureSum(page0_, palette_);
+        if (outside_) {
+            inner_.closeVideo();
+            return;
+        }
+        const ReplayCall call = expect(ReplayCall::Kind::CloseVideo);
+        makeSound(call);  // what the stream made while the window closed
+        playOut();
         inner_.closeVideo();
     }
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
@@ -141,13 +199,15 @@ public:
         }
         // In the window a poll ends on the player's next event, which a
         // replay does not have: the polls keep the pace of the recorded
-        // sound instead, which ran at the speed of the session's clock.
+        // sound instead, which ran at the speed of the session's clock (the
+        // call's own sound is made by then), ending a tick before the
+        // speaker has played it all, so that the next poll's sound follows
+        // with no gap.
         played(call, [&] {
-            const uint64_t heard = soundMade_ + call.samples;
             const uint32_t due =
-                audioStartTick_ + ticksAfter(static_cast<int64_t>(heard), kAudioRate);
+                audioStartTick_ + ticksAfter(static_cast<int64_t>(soundMade_), kAudioRate);
             const uint32_t now = inner_.ticks();
-            inner_.waitForTick(due > now ? due : now);
+            inner_.waitForTick(due > now + kSpeakerLeadTicks ? due - kSpeakerLeadTicks : now);
         });
     }
 
@@ -162,6 +222,7 @@ public:
         const ReplayCall call = expect(ReplayCall::Kind::StartAudio);
         if (sinks_.playSound) inner_.startAudio(&feedSpeaker);
         audioStartTick_ = inner_.ticks();
+        makeSound(call);
         return call.flag;
     }
 
@@ -178,14 +239,20 @@ private:
                 throw HostAbort{kCannotStartExit};
             }
             std::fprintf(stderr,
-                         "vork: the replay ran out at tick %u, call %llu: the game called %s "
-                         "after the last record\n",
-                         lastTick_, static_cast<unsigned long long>(stats_.calls), callName(kind));
+                         "vork: the replay ran out at tick %u, call %llu: the game called %s; %s\n",
+                         inner_.ticks(), static_cast<unsigned long long>(stats_.calls),
+                         callName(kind), ranOutWhy().c_str());
             throw HostAbort{kReplayOutOfStepExit};
         }
-        if (call.kind == ReplayCall::Kind::End) ended_ = true;
         if (call.kind != kind) outOfStep(call, callName(kind));
         return call;
+    }
+
+    std::string ranOutWhy() const {
+        if (reader_.cut())
+            return "the recording is cut short inside the block at byte " +
+                   std::to_string(reader_.cutAt());
+        return "the recording ends there without its end mark";
     }
 
     [[noreturn]] void outOfStep(const ReplayCall& call, const std::string& asked,
@@ -193,9 +260,10 @@ private:
         outside_ = aborted_ = true;
         std::fprintf(stderr,
                      "vork: the replay is out of step at tick %u, call %llu: the game called %s, "
-                     "the recording holds %s%s (byte %zu)\n",
+                     "the recording holds %s%s (byte %llu)\n",
                      lastTick_, static_cast<unsigned long long>(stats_.calls), asked.c_str(),
-                     callName(call.kind), detail.c_str(), call.position);
+                     callName(call.kind), detail.c_str(),
+                     static_cast<unsigned long long>(call.position));
         throw HostAbort{kReplayOutOfStepExit};
     }
 
@@ -203,17 +271,61 @@ private:
     // sound of the call, the pictures asked for, and the quit if it came here.
     template <typename F>
     void played(const ReplayCall& call, F&& innerCall) {
+        // The window's speaker plays the call's sound while the call waits,
+        // as the session's did: it is made first, so that the speaker's
+        // queue never runs dry in the wait.
+        const bool first = sinks_.playSound;
+        if (first) deliver(call);
         try {
             innerCall();
         } catch (const QuitRequest&) {
+            if (first) {
+                if (!call.quit || QuitSignals::raised()) outside_ = true;
+                throw;
+            }
+            if (call.quit && !QuitSignals::raised()) {
+                // Where the session ended too: what came in the call still
+                // came, and the end is checked against the recording's.
+                deliver(call);
+                throw;
+            }
+            if (sinks_.innerEndIsRecorded && !QuitSignals::raised()) {
+                outside_ = aborted_ = true;
+                std::fprintf(stderr,
+                             "vork: the replay is out of step at tick %u, call %llu: the run "
+                             "reached its end, the recording goes on (byte %llu)\n",
+                             inner_.ticks(), static_cast<unsigned long long>(stats_.calls),
+                             static_cast<unsigned long long>(call.position));
+                throw HostAbort{kReplayOutOfStepExit};
+            }
             outside_ = true;  // the window closed or the run reached its end
             throw;
         }
+        if (!first) deliver(call);
+        takeSnapshots();
+        if (call.quit) throw QuitRequest{};  // the recorded session's end: still checked
+    }
+
+    // The window is closing: the sound still in the speaker's queue (the
+    // session's last) is heard first, as it was in the session.
+    void playOut() {
+        if (!sinks_.playSound) return;
+        const uint32_t start = inner_.ticks();
+        const uint32_t most =
+            static_cast<uint32_t>(speakerQueue.size() * 1193182ull / (65536ull * kAudioRate)) +
+            kDrainSlackTicks;
+        try {
+            while (speakerQueue.size() > 0 && inner_.ticks() - start < most)
+                inner_.waitForTick(inner_.ticks() + 1);
+        } catch (const QuitRequest&) {
+            // Closed by the player meanwhile: the rest goes unheard.
+        }
+    }
+
+    void deliver(const ReplayCall& call) {
         for (const uint8_t b : call.keys)
             if (gameHandler_ != nullptr) gameHandler_(b);
         makeSound(call);
-        takeSnapshots();
-        if (call.quit) throw QuitRequest{};  // the recorded session's end: still checked
     }
 
     void makeSound(const ReplayCall& call) {
@@ -222,8 +334,9 @@ private:
         if (soundMade_ > 2 * samplesInTicks(inner_.ticks()) + kSoundSlackSamples) {
             std::fprintf(stderr,
                          "vork: the replay is out of step at tick %u, call %llu: the recording "
-                         "holds more sound than the time that has passed (byte %zu)\n",
-                         lastTick_, static_cast<unsigned long long>(stats_.calls), call.position);
+                         "holds more sound than the time that has passed (byte %llu)\n",
+                         lastTick_, static_cast<unsigned long long>(stats_.calls),
+                         static_cast<unsigned long long>(call.position));
             outside_ = aborted_ = true;
             throw HostAbort{kReplayOutOfStepExit};
         }
@@ -235,6 +348,7 @@ private:
                 gameRenderer_(chunk, static_cast<int>(n));
             else
                 std::fill(chunk, chunk + n, int16_t{0});
+            soundSum_ = soundSum(chunk, n, soundSum_);
             if (sinks_.samples) sinks_.samples(chunk, n);
             if (sinks_.playSound) speakerQueue.push(chunk, n);
             loud = loud || std::any_of(chunk, chunk + n, [](int16_t v) { return v != 0; });
@@ -262,10 +376,11 @@ private:
     const uint8_t* palette_ = nullptr;
     uint32_t lastTick_ = 0;
     uint64_t soundMade_ = 0;
+    uint32_t soundSum_ = 0;
+    uint32_t lastPicture_ = 0;
     uint32_t audioStartTick_ = 0;
     size_t nextSnap_ = 0;
     bool outside_ = false;  // the session was ended here, not by the recording
-    bool ended_ = false;
     bool aborted_ = false;  // stopped out of step; said so already
     ReplayStats stats_;
 };

@@ -25,11 +25,16 @@ struct ReplaySinks {
     std::vector<uint32_t> snapTicks;  // ascending
     // True: the sound goes to the inner host's speaker as well (a window).
     bool playSound = false;
+    // True: the inner host ends the run where the recorded session ended (a
+    // headless recording's tick limit), so an end anywhere else is a fault.
+    bool innerEndIsRecorded = false;
 };
 
 struct ReplayStats {
     uint64_t frames = 0;  // waits and passes, each a picture
     uint64_t calls = 0;
+    uint32_t endTick = 0;                   // where the inner host's clock stopped
+    std::vector<uint32_t> snapsNotReached;  // of ReplaySinks::snapTicks
 };
 
 // The replaying host as the entry points see it: besides the Host calls,
@@ -45,8 +50,8 @@ public:
 
 // `reader` has been opened and checked. The result takes the quit path where
 // the recording did; where the game asks for something else, or the records
-// run out, it says so on standard error and throws HostAbort with
-// kReplayOutOfStepExit.
+// run out (a recording cut short plays up to its last whole block), it says
+// so on standard error and throws HostAbort with kReplayOutOfStepExit.
 std::unique_ptr<ReplayingHost> makeReplayingHost(Host& inner, ReplayReader reader,
                                                  ReplaySinks sinks);
 

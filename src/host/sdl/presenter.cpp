@@ -49,8 +49,10 @@ bool Presenter::open(const WindowOptions& options) {
     // Hidden until it has its size, place and way of drawing: nobody sees a
     // window that is made again.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * kScreenWidth, scale * kWindowHeightPerScale, flags);
+    placedDisplay_ = options.display < SDL_GetNumVideoDisplays() ? options.display : 0;
+    window_ = SDL_CreateWindow("VORK", SDL_WINDOWPOS_CENTERED_DISPLAY(placedDisplay_),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(placedDisplay_), scale * kScreenWidth,
+                               scale * kWindowHeightPerScale, flags);
     if (window_ == nullptr) return false;
     setWindowIcon(window_);
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kWindowHeightPerScale);
@@ -98,7 +100,7 @@ bool Presenter::open(const WindowOptions& options) {
     // The X window as it is now (a GL renderer makes it again).
     x_ = xLink(window_);
     windowManager_ = x_.display == nullptr || xHasWindowManager(x_);
-    placeWindow(scale);
+    placeWindow(options);
     SDL_ShowWindow(window_);
     if (options.fullscreen) setFullscreen(true);
     readRefreshRate();
@@ -111,11 +113,36 @@ bool Presenter::open(const WindowOptions& options) {
     return true;
 }
 
-void Presenter::placeWindow(int scale) {
+// Whether some of `r` is on one of the displays: a window left on a display
+// that has gone since is brought back to the middle of this one.
+static bool onSomeDisplay(const SDL_Rect& r) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_HasIntersection(&r, &bounds)) return true;
+    }
+    return false;
+}
+
+void Presenter::placeWindow(const WindowOptions& options) {
+    const int scale = options.scale < 1 ? 1 : options.scale;
+    SDL_GetWindowPosition(window_, &placed_.x, &placed_.y);
+    SDL_GetWindowSize(window_, &placed_.w, &placed_.h);
+    windowed_ = placed_;
     SDL_Rect usable;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0 || usable.w <= 0 ||
         usable.h <= 0) {
+        return;
+    }
+    if (options.size && options.size->width <= usable.w && options.size->height <= usable.h) {
+        SDL_Rect at{usable.x + (usable.w - options.size->width) / 2,
+                    usable.y + (usable.h - options.size->height) / 2, options.size->width,
+                    options.size->height};
+        if (options.position) {
+            const SDL_Rect there{options.position->x, options.position->y, at.w, at.h};
+            if (onSomeDisplay(there)) at = there;
+        }
+        placeAt(at);
         return;
     }
     const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
@@ -125,8 +152,36 @@ void Presenter::placeWindow(int scale) {
     }
     const int w = fit * kScreenWidth;
     const int h = fit * kWindowHeightPerScale;
-    SDL_SetWindowSize(window_, w, h);
-    SDL_SetWindowPosition(window_, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
+    SDL_Rect at{usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+    if (options.position) {
+        const SDL_Rect there{options.position->x, options.position->y, w, h};
+        if (onSomeDisplay(there)) at = there;
+    }
+    placeAt(at);
+}
+
+void Presenter::placeAt(const SDL_Rect& at) {
+    SDL_SetWindowSize(window_, at.w, at.h);
+    SDL_SetWindowPosition(window_, at.x, at.y);
+    placed_ = at;
+    windowed_ = at;
+}
+
+SDL_Rect Presenter::windowedRect() const {
+    if (window_ == nullptr || fullscreen()) return windowed_;
+    SDL_Rect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    // A window placed before it is shown has its frame's corner where it was
+    // asked to be, the inside below the title bar: the corner is the frame's,
+    // or a window kept and placed again would creep down by a title bar a run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        r.x -= left;
+        r.y -= top;
+    }
+    return r;
 }
 
 bool Presenter::usesGl() const {
@@ -371,6 +426,7 @@ bool Presenter::fullscreen() const {
 }
 
 void Presenter::setFullscreen(bool on) {
+    if (on && !fullscreen()) windowed_ = windowedRect();
     if (windowManager_) {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     } else if (on != screenSized_) {
@@ -381,8 +437,6 @@ void Presenter::setFullscreen(bool on) {
             SDL_Rect screen;
             const int display = SDL_GetWindowDisplayIndex(window_);
             if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
-            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
             SDL_SetWindowPosition(window_, screen.x, screen.y);
             SDL_SetWindowSize(window_, screen.w, screen.h);
         } else {

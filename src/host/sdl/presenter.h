@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/sdl/surface_picture.h"
 #include "host/sdl/tick_clock.h"
 #include "host/sdl/x_window.h"
+#include "host/settings.h"
 
 namespace vork::sdl {
 
@@ -26,6 +28,11 @@ int fittingScale(int scale, const SDL_Rect& usable, bool framed);
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 3;
+    // The player's window from the last run; the scale's and the middle of
+    // the screen where none is given, or the size does not fit the screen.
+    std::optional<WindowSize> size;
+    std::optional<WindowPosition> position;
+    int display = 0;
     // Draw into the window surface without trying a renderer first.
     bool surfaceOnly = false;
 };
@@ -86,10 +93,19 @@ public:
     void invalidate();
     void toggleFullscreen();
     bool fullscreen() const;
+    // Where open() put the window, and on which display.
+    const SDL_Rect& placed() const { return placed_; }
+    int placedDisplay() const { return placedDisplay_; }
+    // The window as it is when not fullscreen, or as it was before it went.
+    SDL_Rect windowedRect() const;
+    int displayIndex() const {
+        return window_ == nullptr ? -1 : SDL_GetWindowDisplayIndex(window_);
+    }
 
 private:
     void setFullscreen(bool on);
-    void placeWindow(int scale);
+    void placeWindow(const WindowOptions& options);
+    void placeAt(const SDL_Rect& at);
     bool usesGl() const;
     bool openRenderer();
     bool softwareRenderer() const;
@@ -107,7 +123,9 @@ private:
     XLink x_;
     bool windowManager_ = true;
     bool screenSized_ = false;       // without a window manager: our own fullscreen
-    SDL_Rect windowed_{0, 0, 0, 0};  // and the window it came from
+    SDL_Rect windowed_{0, 0, 0, 0};  // the window fullscreen came from
+    SDL_Rect placed_{0, 0, 0, 0};
+    int placedDisplay_ = 0;
 
     // The window surface path, for renderers that draw on the CPU anyway.
     bool onSurface_ = false;

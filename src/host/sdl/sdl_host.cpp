@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "host/alt_enter.h"
+#include "host/key_bindings.h"
 #include "host/pass_schedule.h"
+#include "host/picture_fit.h"
 #include "host/quit_signals.h"
 #include "host/scan_codes.h"
 #include "host/sdl/audio_out.h"
@@ -147,8 +149,11 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
         sdl::WindowOptions window;
-        window.fullscreen = options_.fullscreen;
+        window.fullscreen = options_.settings.fullscreen;
         window.scale = options_.scale;
+        window.size = options_.settings.windowSize;
+        window.position = options_.settings.windowPosition;
+        window.display = options_.settings.display;
         if (!sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")) ||
             !presenter_.open(window)) {
             closeVideo();
@@ -175,12 +180,17 @@ public:
     }
 
     void closeVideo() override {
+        // The window's last move or resize may still wait in the queue.
+        if (presenter_.isOpen() && !sdl::xConnectionLost()) SDL_PumpEvents();
+        keepWindow();
         presenter_.close();
         if (videoInit_ && !sdl::xConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit_ = false;
     }
 
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        page0_ = page0;
+        palette_ = palette;
         presenter_.attach(page0, palette);
     }
 
@@ -328,6 +338,12 @@ private:
             altEnter_.judge(enter, pressed, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
             case AltEnterVerdict::Toggle:
                 presenter_.toggleFullscreen();
+                // Only fullscreen changed: the window's frame and place are
+                // in flux until the window manager has redrawn it.
+                if (options_.keep && presenter_.isOpen()) {
+                    kept_.fullscreen = presenter_.fullscreen();
+                    options_.keep(kept_);
+                }
                 return;
             case AltEnterVerdict::Drop:
                 return;
@@ -336,18 +352,51 @@ private:
         }
         // SDL's scancodes are the HID usages the scan code table is kept by.
         const std::optional<ScanKey> scanKey = scanKeyAt(static_cast<uint32_t>(code));
-        if (!scanKey || keyHandler_ == nullptr) return;
-        for (const uint8_t b : keyBytes(*scanKey, pressed)) keyHandler_(b);
+        if (!scanKey) return;
+        if (*scanKey == options_.settings.screenshotKey) {
+            if (pressed && key.repeat == 0 && options_.screenshot)
+                options_.screenshot(page0_, palette_);
+            return;
+        }
+        // Its key up goes the same way as its key down: a bound key is let go
+        // as the key the game was given, on focus loss too.
+        const std::optional<ScanKey> forGame = keyForGame(options_.settings.bindings, *scanKey);
+        if (!forGame || keyHandler_ == nullptr) return;
+        for (const uint8_t b : keyBytes(*forGame, pressed)) keyHandler_(b);
+    }
+
+    // Tells the keeper where the window is as it closes: what the player
+    // changed since it opened, and what the settings said for what they did not.
+    void keepWindow() {
+        if (!options_.keep || !presenter_.isOpen() || sdl::xConnectionLost()) return;
+        Settings window = options_.settings;
+        window.fullscreen = presenter_.fullscreen();
+        const SDL_Rect placed = presenter_.placed();
+        const SDL_Rect now = presenter_.windowedRect();
+        if ((now.w != placed.w || now.h != placed.h) && now.w >= kScreenWidth &&
+            now.h >= kWindowHeightPerScale && now.w <= UINT16_MAX && now.h <= UINT16_MAX)
+            window.windowSize =
+                WindowSize{static_cast<uint16_t>(now.w), static_cast<uint16_t>(now.h)};
+        if (now.x != placed.x || now.y != placed.y)
+            window.windowPosition = WindowPosition{now.x, now.y};
+        const int display = presenter_.displayIndex();
+        if (display >= 0 && display != presenter_.placedDisplay() && display <= UINT8_MAX)
+            window.display = static_cast<uint8_t>(display);
+        kept_ = window;
+        options_.keep(window);
     }
 
     QuitSignals quitSignals_;  // first: in before SDL_Init
     SdlOptions options_;
+    Settings kept_ = options_.settings;  // what the keeper was told last
     std::unique_ptr<SignalWatcher> watcher_;
     sdl::TickClock clock_;
     sdl::Presenter presenter_;
     sdl::GamePad pad_;
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
     AltEnterFilter altEnter_;
     bool videoInit_ = false;
     bool videoBlocks_ = false;

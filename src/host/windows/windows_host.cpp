@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ public:
     }
 
     void attachScreen(const uint8_t* page0, const uint8_t* palette) override {
+        page0_ = page0;
+        palette_ = palette;
         presenter_.attach(page0, palette);
     }
 
@@ -321,8 +324,16 @@ private:
             altEnter_.judge(enter, down, down && windows::isRepeat(lParam), alt);
         if (verdict == AltEnterVerdict::Toggle) frame_.toggleFullscreen();
         if (verdict != AltEnterVerdict::Game) return;
-        held_.note(key, down);
-        send(key, down);
+        if (key == options_.screenshotKey) {
+            if (down && !windows::isRepeat(lParam) && options_.screenshot)
+                options_.screenshot(page0_, palette_);
+            return;
+        }
+        // A bound key is held, and let go, as the key the game was given.
+        const std::optional<ScanKey> forGame = keyForGame(options_.bindings, key);
+        if (!forGame) return;
+        held_.note(*forGame, down);
+        send(*forGame, down);
     }
 
     void send(const ScanKey& key, bool down) {
@@ -345,6 +356,8 @@ private:
     // handlers in for a host made on its own.
     QuitSignals quitSignals_;
     WindowsOptions options_;
+    const uint8_t* page0_ = nullptr;
+    const uint8_t* palette_ = nullptr;
     TickClock clock_;
     windows::WindowFrame frame_;
     windows::Presenter presenter_;

@@ -1,4 +1,4 @@
-#include "host/headless/key_names.h"
+#include "host/key_names.h"
 
 #include <iterator>
 
@@ -122,6 +122,14 @@ std::optional<ScanKey> keyByName(std::string_view name) {
     for (const NamedKey& k : kKeys)
         if (k.name == name) return scanKeyAt(k.position);
     return std::nullopt;
+}
+
+std::string_view keyName(const ScanKey& key) {
+    for (const NamedKey& k : kKeys) {
+        const std::optional<ScanKey> named = scanKeyAt(k.position);
+        if (named == key) return k.name;
+    }
+    return {};
 }
 
 }  // namespace vork

@@ -13,4 +13,7 @@ namespace vork {
 // raw byte comes up as the byte with bit 7 set, like any other make code.
 std::optional<ScanKey> keyByName(std::string_view name);
 
+// The name of a key, as keyByName reads it; empty for a key with no name.
+std::string_view keyName(const ScanKey& key);
+
 }  // namespace vork

@@ -1,0 +1,52 @@
+// What the port keeps between runs: the window, the keys a player chose, and
+// the page's touch controls. None of it is the game's: with the defaults the
+// game gets exactly what it always got.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_bindings.h"
+#include "host/settings_file.h"
+
+namespace vork {
+
+enum class TouchSide { Right, Left };
+
+struct WindowSize {
+    uint16_t width = 0;
+    uint16_t height = 0;
+};
+
+struct WindowPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct Settings {
+    bool fullscreen = false;                       // what Alt+Enter last chose
+    std::optional<WindowSize> windowSize;          // none: the size that fits the screen
+    std::optional<WindowPosition> windowPosition;  // none: where the system puts it
+    uint8_t display = 0;                           // the display the window was on
+    ScanKey screenshotKey;
+    KeyBindings bindings;
+    TouchSide touchSide = TouchSide::Right;  // the page: which hand the d-pad is for
+};
+
+Settings defaultSettings();
+
+// The settings a file gives, on top of the defaults. Every line that names no
+// setting or gives one a value it cannot have is said in `problems` ("line N:
+// ...") and otherwise left out.
+Settings settingsFromText(const SettingsText& text, std::vector<std::string>& problems);
+
+// Every setting as a "name = value" line, in the file's own order.
+std::vector<std::pair<std::string, std::string>> settingValues(const Settings& settings);
+
+// The whole file for `settings`: each setting with a comment line saying
+// what it is, so that a player can start a file from it (--settings).
+std::string settingsFileText(const Settings& settings);
+
+}  // namespace vork
