@@ -94,16 +94,16 @@ try {
     results.push([name, await share(root)]);
     await context.close();
   };
-  const waits = (page) => page.evaluate(() => Module.vorkWaits ?? 0);
+  const waits = (page) => page.evaluate(() => Module.vorkWaits ?? Module.vorkScreen?.presented ?? 0);
   const waitFor = async (check) => {
     for (let n = 0; n < 1500 && !(await check()); n++) await new Promise((r) => setTimeout(r, 40));
   };
-  // The game's title menu is up once its passes run (after the splash).
+  // The game's title menu is up a while after its picture appears (the
+  // splash lasts about six seconds, then the menu dissolves in).
   const menu = async (page) => {
     await page.goto(`${origin}/index.html?autostart`);
-    await waitFor(() => page.evaluate(() => Module.vorkReadsPasses === true));
-    await waitFor(() => page.evaluate(() => Module.vorkWaits > 0 && Module.vorkReadsPasses === true));
-    await new Promise((r) => setTimeout(r, 3000));
+    await waitFor(() => page.evaluate(() => Boolean(Module.vorkScreen)));
+    await new Promise((r) => setTimeout(r, 10000));
   };
   await scene('blank', (page) => page.goto('about:blank'));
   await scene('idle page', (page) =>
@@ -122,7 +122,6 @@ try {
     await waitFor(async () => (await waits(page)) > from + 1);
     await page.keyboard.up('ArrowDown');
     await page.keyboard.press('Enter');
-    await waitFor(() => page.evaluate(() => Module.vorkReadsPasses === false));
     await new Promise((r) => setTimeout(r, 2000));
   });
 } finally {

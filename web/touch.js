@@ -37,7 +37,7 @@
   function makeKey(code) {
     var down = false;
     var since = 0;
-    var passesAtPress = 0;
+    var waitsAtPress = 0;
     var releaseTimer = 0;
     var waiting = false;
     function up() {
@@ -58,7 +58,7 @@
         if (down) return;
         down = true;
         since = performance.now();
-        passesAtPress = Module.vorkWaits || 0;
+        waitsAtPress = Module.vorkWaits || 0;
         send('keydown', code);
       },
       release: function () {
@@ -67,7 +67,7 @@
           // The press arrives at the end of the game's next wait, a pass;
           // once that pass has ended, the release comes at the end of the
           // one after it.
-          if ((Module.vorkWaits || 0) > passesAtPress) {
+          if ((Module.vorkWaits || 0) > waitsAtPress) {
             up();
           } else {
             waiting = true;

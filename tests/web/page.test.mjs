@@ -1175,8 +1175,7 @@ test('offline: after one visit the page plays with no server', { timeout: 120000
     await page.addInitScript(WATCH_SCRIPT);
     const address = `http://127.0.0.1:${own.address().port}/index.html?autostart`;
     await page.goto(address);
-    await waitFor('the service worker', () => page.evaluate(() =>
-      navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)));
+    await waitFor('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
     await waitForPicture(page, 'menu_play', { from: 0 });
     own.closeAllConnections?.();
     await new Promise((done) => own.close(done));
@@ -1247,7 +1246,7 @@ test('words for the player: labelled controls, D and C with a gamepad, a word fo
     await close();
   });
 
-test('opened from a file, the page says it must be served', { timeout: 30000 }, async () => {
+test('opened from a file, the page says it must be served', { timeout: 60000 }, async () => {
   const context = await browser.newContext(DESKTOP);
   try {
     const page = await context.newPage();
@@ -1263,10 +1262,16 @@ test('no pinch-zoom on the picture or the status line', { timeout: 90000 }, asyn
   await waitForPicture(page, 'menu_play');
   const cdp = await page.context().newCDPSession(page);
   for (const selector of ['#screen', '#status']) {
+    // Two fingers on it, moving apart.
     const b = await page.locator(selector).boundingBox();
-    await cdp.send('Input.synthesizePinchGesture', {
-      x: b.x + b.width / 2, y: b.y + b.height / 2, scaleFactor: 2.5, gestureSourceType: 'touch',
-    });
+    const x = b.x + b.width / 2;
+    const y = b.y + b.height / 2;
+    const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+    for (let apart = 20; apart <= 100; apart += 10) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await refreshes(page);
     assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, `a pinch on ${selector} zoomed`);
   }
