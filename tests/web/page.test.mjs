@@ -1073,6 +1073,20 @@ test('the d-pad: each of 24 directions moves the Crosshair that way in a round',
       });
       assert.deepEqual(moved, want, `at ${angle} degrees the Crosshair moved ${JSON.stringify(moved)}`);
     }
+    // A finger sliding from up round to the right stays the d-pad's (the
+    // browser does not take it for a pan): held there, it steers right.
+    await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(-90)] });
+    try {
+      for (let a = -85; a <= 0; a += 5) {
+        await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(a)] });
+      }
+      where = await crosshairNow(page);
+      await waitFor('the Crosshair moving right after a slide', async () =>
+        (await crosshairNow(page)).x > where.x + 1);
+      assert.equal((await crosshairNow(page)).y, where.y, 'the slide to the right still steers up');
+    } finally {
+      await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
     assert.deepEqual(problems, []);
     await close();
   });

@@ -41,10 +41,10 @@ int16_t* render(int count) {
 // `depth` samples: the tone clock's step plus the queue is the delay from a
 // sound's request to the page's output. The browser takes a few quanta at a
 // time (every 10 ms in Chromium), so a shorter queue runs dry whenever the
-// page's thread is busy for a moment. The depth adapts: it grows by 512
-// samples each time the worklet runs dry (up to 8192), and after ten seconds
-// without that it shrinks by one quantum a second, back to 1024. Where there
-// is no worklet, a
+// page's thread is busy for a moment. The depth adapts: when the worklet has
+// run dry it grows by the samples it lacked (the queue would have covered
+// that moment), up to 8192, and after ten seconds without running dry it
+// shrinks by one quantum a second, back to 1024. Where there is no worklet, a
 // ScriptProcessor pulls them instead, a buffer at a time. Either plays at
 // the game's own rate: no resampling.
 EM_JS(int, webAudioOpen, (int rate), {
@@ -77,7 +77,7 @@ EM_JS(int, webAudioOpen, (int rate), {
     audio.adapt = function(starved) {
         var now = performance.now();
         if (starved > audio.starved) {
-            audio.depth = Math.min(audio.deepest, audio.depth + 512);
+            audio.depth = Math.min(audio.deepest, audio.depth + 128 * (starved - audio.starved));
             audio.calmSince = now;
         } else if (audio.depth > audio.shallowest && now - audio.calmSince > 10000) {
             audio.depth = Math.max(audio.shallowest, audio.depth - 128);
