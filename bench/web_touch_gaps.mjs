@@ -1,8 +1,9 @@
 // How long a touch on the page's controls holds the page's timers back: the
 // built page in headless Chromium with a phone's touch screen, on the title
 // menu; a 4 ms interval timer in the page notes the longest gap between its
-// turns while each control is tapped (held 150 ms) ten times. The controls
-// tapped do nothing on the menu but the sound (S) and the d-pad's left.
+// turns while each control is tapped (held 150 ms) ten times, and as often
+// with no touch. The controls tapped do nothing on the menu: the sound (S)
+// and the d-pad's left.
 //
 //   node bench/web_touch_gaps.mjs SITE_DIR
 //
@@ -45,6 +46,7 @@ try {
   await page.waitForTimeout(10000);
   const cdp = await context.newCDPSession(page);
   const places = {
+    'no touch': async () => null,
     'd-pad (left)': async () => {
       const b = await page.locator('#dpad').boundingBox();
       return { x: b.x + b.width * 0.15, y: b.y + b.height / 2 };
@@ -60,9 +62,9 @@ try {
     for (let n = 0; n < TAPS; n++) {
       await page.waitForTimeout(200);
       await page.evaluate(() => { window.vorkGaps.length = 0; });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      if (point) await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
       await page.waitForTimeout(150);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      if (point) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await page.waitForTimeout(200);
       worst.push(await page.evaluate(() => Math.max(...window.vorkGaps)));
     }
