@@ -34,9 +34,9 @@ var Module = (function () {
   var unserved = window.location.protocol === 'file:';
   if (unserved) {
     ended = true;
-    status.textContent = 'This page must be served over HTTP to play: ' +
-      'python3 -m http.server --directory FOLDER 8000, then open http://127.0.0.1:8000/ ' +
-      '(see web/README.md).';
+    status.textContent = 'This page must be served over HTTP to play (browsers do not load ' +
+      'the game from a file): for example, in its folder, python3 -m http.server 8000, ' +
+      'then open http://127.0.0.1:8000/';
     document.body.classList.add('unserved');
   }
 

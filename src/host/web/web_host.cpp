@@ -142,7 +142,7 @@ private:
 
     // What every wait does when it starts and when it wakes: hands over the
     // key bytes that arrived, keeps the speaker's time, and has the canvas
-    // show page 0 as it is now.
+    // show page 0 as it is now, if it changed.
     void service() {
         // Keys held when the page was hidden may have been let go unseen.
         if (const uint32_t hidings = pageHidings(); hidings != hidings_) {
