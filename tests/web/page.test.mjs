@@ -22,7 +22,7 @@
 import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
@@ -1199,6 +1199,40 @@ test('offline: after one visit the page plays with no server', { timeout: 120000
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
+  }
+});
+
+test('a new build served replaces the kept one as a whole', { timeout: 120000 }, async () => {
+  // A copy of the site, served on its own, that becomes "a new build".
+  const copy = mkdtempSync(join(tmpdir(), 'vork-site-'));
+  cpSync(site, copy, { recursive: true });
+  const own = await serve(copy);
+  const context = await browser.newContext(DESKTOP);
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${own.address().port}/index.html`);
+    await waitFor('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+    const kept = () => page.evaluate(() => caches.keys());
+    const [first] = await kept();
+    assert.match(first, /^vork-[0-9a-f]{16}$/);
+    // The new build: another page.js, and the worker the build writes with it.
+    writeFileSync(join(copy, 'page.js'), readFileSync(join(copy, 'page.js'), 'utf8') +
+                  "\nwindow.vorkTestBuild = 'new';\n");
+    const worker = readFileSync(join(copy, 'service-worker.js'), 'utf8');
+    assert.match(worker, /const VERSION = '[0-9a-f]{16}';/);
+    writeFileSync(join(copy, 'service-worker.js'),
+                  worker.replace(/const VERSION = '[0-9a-f]{16}';/, "const VERSION = '0123456789abcdef';"));
+    await page.reload();
+    await waitFor('the new build kept, the old one gone', async () => {
+      const names = await kept();
+      return names.length === 1 && names[0] === 'vork-0123456789abcdef';
+    });
+    await page.reload();
+    assert.equal(await page.evaluate(() => window.vorkTestBuild ?? 'old'), 'new');
+  } finally {
+    await context.close();
+    await new Promise((done) => own.close(done));
+    rmSync(copy, { recursive: true, force: true });
   }
 });
 
