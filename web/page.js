@@ -27,7 +27,10 @@ var Module = (function () {
   var PROMPT = 'Press a key, click, tap or press a gamepad button';
   var padNote = '';
   function show() {
-    if (!ended) status.textContent = loading || hint || sound || padNote || (begun ? '' : PROMPT);
+    if (ended) return;
+    var line = loading || hint || sound;
+    if (padNote) line = line ? line + ' ' + padNote : padNote;
+    status.textContent = line || (begun ? '' : PROMPT);
   }
 
   // Browsers load the game's files only from a server, never from file://.

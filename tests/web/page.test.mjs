@@ -1005,6 +1005,25 @@ async function touchSession(page) {
   return { cdp, box, hold, tap };
 }
 
+// Waits until the Crosshair has stood still for `count` of the game's waits
+// (the keys of a touch before are let go: in a round a touch is held at
+// least a tenth of a second); returns where it stands.
+async function crosshairStill(page, count = 8) {
+  let where = await crosshairNow(page);
+  let since = await presented(page);
+  await waitFor('the Crosshair standing still', async () => {
+    const now = await crosshairNow(page);
+    const waits = await presented(page);
+    if (now.x !== where.x || now.y !== where.y) {
+      where = now;
+      since = waits;
+      return false;
+    }
+    return waits >= since + count;
+  });
+  return where;
+}
+
 // The Crosshair's place, from its two edge markers (the bright teal of
 // their middles: the row marker in column 0, the column marker in row 198).
 const MARKER = 0x96dff3;
@@ -1051,7 +1070,7 @@ test('the d-pad: each of 24 directions moves the Crosshair that way in a round',
     for (const angle of angles) {
       const sector = Math.round(angle / 45) * 45;
       const want = { x: sign(Math.cos(sector * Math.PI / 180)), y: sign(Math.sin(sector * Math.PI / 180)) };
-      where = await crosshairNow(page);
+      where = await crosshairStill(page);
       let moved = null;
       await touch.hold(at(angle).x, at(angle).y, async () => {
         const start = await presented(page);
@@ -1080,10 +1099,16 @@ test('the d-pad: each of 24 directions moves the Crosshair that way in a round',
       for (let a = -85; a <= 0; a += 5) {
         await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(a)] });
       }
+      // Up is let go a tenth of a second after it was pressed: then the
+      // Crosshair goes right alone.
       where = await crosshairNow(page);
-      await waitFor('the Crosshair moving right after a slide', async () =>
-        (await crosshairNow(page)).x > where.x + 1);
-      assert.equal((await crosshairNow(page)).y, where.y, 'the slide to the right still steers up');
+      await waitFor('the Crosshair going right alone after a slide', async () => {
+        await gamePasses(page, 4);
+        const now = await crosshairNow(page);
+        const right = now.x > where.x && now.y === where.y;
+        where = now;
+        return right;
+      });
     } finally {
       await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }

@@ -42,9 +42,10 @@ int16_t* render(int count) {
 // sound's request to the page's output. The browser takes a few quanta at a
 // time (every 10 ms in Chromium), so a shorter queue runs dry whenever the
 // page's thread is busy for a moment. The depth adapts: when the worklet has
-// run dry it grows by the samples it lacked (the queue would have covered
-// that moment), up to 8192, and after ten seconds without running dry it
-// shrinks by one quantum a second, back to 1024. Where there is no worklet, a
+// run dry it grows by two quanta, once a second at most (one long stall
+// should not leave every later sound late), up to 4096, and after ten
+// seconds without running dry it shrinks by one quantum a second, back to
+// 1024. Where there is no worklet, a
 // ScriptProcessor pulls them instead, a buffer at a time. Either plays at
 // the game's own rate: no resampling.
 EM_JS(int, webAudioOpen, (int rate), {
@@ -71,13 +72,17 @@ EM_JS(int, webAudioOpen, (int rate), {
         starved : 0,
         depth : 1024,
         shallowest : 1024,
-        deepest : 8192,
-        calmSince : performance.now()
+        deepest : 4096,
+        calmSince : performance.now(),
+        grown : -1e9
     };
     audio.adapt = function(starved) {
         var now = performance.now();
         if (starved > audio.starved) {
-            audio.depth = Math.min(audio.deepest, audio.depth + 128 * (starved - audio.starved));
+            if (now - audio.grown >= 1000) {
+                audio.depth = Math.min(audio.deepest, audio.depth + 256);
+                audio.grown = now;
+            }
             audio.calmSince = now;
         } else if (audio.depth > audio.shallowest && now - audio.calmSince > 10000) {
             audio.depth = Math.max(audio.shallowest, audio.depth - 128);
