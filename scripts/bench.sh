@@ -103,6 +103,16 @@ if [ -f "$web_site/index.js" ] && [ -d web/node_modules/playwright-core ] && com
         web_fallback=$web_worklet
     fi
 fi
+# What the page costs while it waits for the player, beside an idle page.
+web_cpu="not measured (no web build in $web_site, or no chromium)"
+if [ -f "$web_site/index.js" ] && [ -d web/node_modules/playwright-core ] && command -v chromium >/dev/null; then
+    if timeout 300 node bench/web_cpu_usage.mjs "$web_site" 10 >"$out/web-cpu.txt" 2>"$out/web-cpu.err"; then
+        cat "$out/web-cpu.txt"
+        web_cpu=$(sed 's/ % of a core/ %/' "$out/web-cpu.txt" | paste -sd';' | sed 's/;/; /g')
+    else
+        web_cpu="not measured: $(tail -n1 "$out/web-cpu.err")"
+    fi
+fi
 ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 
 echo
@@ -132,6 +142,7 @@ printf '%-50s %-54s %s\n' "SDL: a sound's end to its poll loop's end (disk)" "$(
 printf '%-50s %-54s %s\n' "window replay against the session, Xvfb" "$pace" "the same pace"
 printf '%-50s %-54s %s\n' "browser: game's request to sound out, worklet" "$web_worklet" "at most 43.7 ms (step + 30), none early"
 printf '%-50s %-54s %s\n' "the same, ScriptProcessor fallback" "$web_fallback" "(where there is no worklet)"
+printf '%-50s %-54s %s\n' "browser: CPU of all Chromium's processes" "$web_cpu" "menu and info at most twice the idle page"
 if [ -n "$cpu_where" ]; then
     echo "The CPU use, where it ran:"
     sed 's/^/  /' <<<"$cpu_where"

@@ -5,6 +5,9 @@
 //       ICON_DIR/hicolor/scalable/apps/vork.svg
 //   vork_generate_icons --source FILE SIZE
 //       writes the icon's pixels at SIZE as C++ source (the window's icon)
+//   vork_generate_icons --web DIR
+//       writes the web page's icons: DIR/icon-192.png, DIR/icon-512.png and
+//       DIR/icon-maskable-512.png
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,43 @@ bool writeTheme(const std::filesystem::path& dir) {
     return true;
 }
 
+// A home screen may cut an icon to any shape inside the middle 80 % circle
+// ("maskable"): the tile, small enough to stay inside it, on black to the
+// edges.
+std::vector<uint8_t> maskableRgba(int size) {
+    const int inner = size * 7 / 10;
+    const std::vector<uint8_t> tile = iconRgba(drawIcon(inner));
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4, 0);
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    const int offset = (size - inner) / 2;
+    for (int y = 0; y < inner; ++y)
+        for (int x = 0; x < inner; ++x) {
+            const size_t from = (static_cast<size_t>(y) * inner + x) * 4;
+            if (tile[from + 3] == 0) continue;
+            const size_t to = (static_cast<size_t>(y + offset) * size + x + offset) * 4;
+            for (int k = 0; k < 4; ++k) out[to + k] = tile[from + k];
+        }
+    return out;
+}
+
+bool writeWebIcons(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    constexpr int kMaskableSize = 512;
+    bool ok = true;
+    for (int size : {192, 512}) {
+        const std::string path = (dir / ("icon-" + std::to_string(size) + ".png")).string();
+        ok = vork::tools::writeRgbaPng(path, size, size, iconRgba(drawIcon(size))) && ok;
+    }
+    ok = vork::tools::writeRgbaPng((dir / "icon-maskable-512.png").string(), kMaskableSize,
+                                   kMaskableSize, maskableRgba(kMaskableSize)) &&
+         ok;
+    if (!ok)
+        std::fprintf(stderr, "vork_generate_icons: cannot write the web icons in %s\n",
+                     dir.c_str());
+    return ok;
+}
+
 // The pixels as an array definition for the SDL back end's window_icon.h.
 bool writeSource(const std::string& path, int size) {
     const std::vector<uint8_t> rgba = iconRgba(drawIcon(size));
@@ -69,6 +109,7 @@ bool writeSource(const std::string& path, int size) {
 
 int main(int argc, char** argv) {
     if (argc == 2) return writeTheme(argv[1]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--web") return writeWebIcons(argv[2]) ? 0 : 1;
     if (argc == 4 && std::string(argv[1]) == "--source") {
         const int size = std::atoi(argv[3]);
         if (size < 8 || size > 256) {
@@ -81,6 +122,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s ICON_DIR | --source FILE SIZE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ICON_DIR | --source FILE SIZE | --web DIR\n", argv[0]);
     return 2;
 }

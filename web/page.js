@@ -5,7 +5,8 @@
 // index.html?autostart starts the game without waiting (tests, kiosks): its
 // sound then comes on with the first key or click. The session is recorded
 // as it is played; the button under the screen downloads the recording so
-// far, for `vork --replay`.
+// far, for `vork --replay`. Once the page has been visited, the service
+// worker (service-worker.js) keeps its files, so that it plays offline.
 'use strict';
 
 var Module = (function () {
@@ -24,8 +25,22 @@ var Module = (function () {
   var started = false;
 
   var PROMPT = 'Press a key, click, tap or press a gamepad button';
+  var padNote = '';
   function show() {
-    if (!ended) status.textContent = loading || hint || sound || (begun ? '' : PROMPT);
+    if (ended) return;
+    var line = loading || hint || sound;
+    if (padNote) line = line ? line + ' ' + padNote : padNote;
+    status.textContent = line || (begun ? '' : PROMPT);
+  }
+
+  // Browsers load the game's files only from a server, never from file://.
+  var unserved = window.location.protocol === 'file:';
+  if (unserved) {
+    ended = true;
+    status.textContent = 'This page must be served over HTTP to play (browsers do not load ' +
+      'the game from a file): for example, in its folder, python3 -m http.server 8000, ' +
+      'then open http://127.0.0.1:8000/';
+    document.body.classList.add('unserved');
   }
 
   function commandWord() {
@@ -167,6 +182,15 @@ var Module = (function () {
     padWatch = window.requestAnimationFrame(watchPads);
   }
 
+  // A gamepad that shows itself after the game has looked for a joystick
+  // steers only once the player centres it (C in a round, then Space).
+  window.addEventListener('gamepadconnected', function () {
+    if (!started || text.textContent.indexOf('Joystick Detected') >= 0) return;
+    padNote = 'A gamepad is here: in a round, press C (or tap Centre), centre its stick and ' +
+      'press Space to steer with it.';
+    show();
+  });
+
   return Object.assign(self, {
     canvas: document.getElementById('screen'),
     noInitialRun: true,
@@ -190,16 +214,29 @@ var Module = (function () {
     },
     onGameEnd: function (exitCode) {
       ended = true;
+      document.body.classList.add('ended');
       status.textContent = exitCode === 0
-        ? 'The game has ended. Reload the page to play again.'
-        : 'The game has stopped (exit code ' + exitCode + '). Reload the page to try again.';
+        ? 'The game has ended.'
+        : 'The game has stopped (exit code ' + exitCode + ').';
     },
     onAbort: function (what) {
+      if (unserved) return;
       ended = true;
       status.textContent = 'The game has stopped: ' + what;
     },
   });
 })();
+
+// After the game has ended: the page again, from its start screen.
+document.getElementById('again').addEventListener('click', function () {
+  window.location.reload();
+});
+
+if ('serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+  navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+    console.warn('The page will not play offline: ' + error);
+  });
+}
 
 document.getElementById('download').addEventListener('click', function (event) {
   // The keys after this click are the game's, not the button's.

@@ -1,8 +1,10 @@
 // The speaker's last stage, on the browser's audio thread: plays the samples
 // the game's thread renders and sends (blocks of Float32 at the context's
-// 44100 Hz) and tells it after every quantum how many it has played, so that
+// 44100 Hz) and tells it every three quanta how many it has played, so that
 // the game's thread keeps a short queue filled. An empty queue plays silence.
 'use strict';
+
+const REPORT_SAMPLES = 384;
 
 class VorkSpeaker extends AudioWorkletProcessor {
   constructor() {
@@ -11,6 +13,7 @@ class VorkSpeaker extends AudioWorkletProcessor {
     this.head = 0; // samples of queue[0] already played
     this.played = 0;
     this.starved = 0; // quanta that found the queue empty
+    this.told = 0; // `played` when the game's thread was last told
     this.port.onmessage = (event) => {
       if (event.data === 'stop') {
         this.stopped = true;
@@ -36,9 +39,15 @@ class VorkSpeaker extends AudioWorkletProcessor {
         this.head = 0;
       }
     }
-    if (at < out.length && this.played > 0) this.starved++;
+    const short = at < out.length && this.played > 0;
+    if (short) this.starved++;
     this.played += at;
-    this.port.postMessage({ played: this.played, starved: this.starved });
+    // Told every few quanta (the browser plays them in bursts anyway), or at
+    // once when the queue ran short: each message costs the page's thread.
+    if (short || this.played - this.told >= REPORT_SAMPLES) {
+      this.told = this.played;
+      this.port.postMessage({ played: this.played, starved: this.starved });
+    }
     return true;
   }
 }

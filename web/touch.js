@@ -2,44 +2,80 @@
 // which are also the menu's pointer keys) and the keys of the game. They send
 // the browser's own key events, so the game gets the same bytes as from a
 // keyboard. Shown on touch screens; hidden once a keyboard is used, back at
-// the next touch.
+// the next touch. D and C (the stick's steering and centring) show only
+// while a gamepad is there.
 'use strict';
 
 (function () {
   var body = document.body;
-  // A touch shorter than this still reaches the game, which reads its keys
-  // once a tick (55 ms).
+  // A touch shorter than this still reaches the game in a round, which reads
+  // its keys once a tick (55 ms).
   var SHORTEST_PRESS_MS = 100;
 
   function send(type, code) {
     window.dispatchEvent(new KeyboardEvent(type, { code: code, bubbles: true, cancelable: true }));
   }
 
-  // One key, held by a touch: pressed at once, let go no sooner than
-  // SHORTEST_PRESS_MS after it was pressed.
+  // Keys let go as soon as the game has read them in one pass (below).
+  var afterPass = [];
+  var onGamePass = Module.onGamePass;
+  Module.onGamePass = function () {
+    if (onGamePass) onGamePass();
+    if (afterPass.length === 0) return;
+    var due = afterPass;
+    afterPass = [];
+    // After the game's own turn: the release arrives in the next pass.
+    Promise.resolve().then(function () {
+      due.forEach(function (up) { up(); });
+    });
+  };
+
+  // One key, held by a touch: pressed at once. While the game reads passes
+  // (the title menu), a tap is held for exactly one pass, so that it moves
+  // the menu's pointer one entry; elsewhere (a round reads its keys once a
+  // tick) it is held no less than SHORTEST_PRESS_MS.
   function makeKey(code) {
     var down = false;
     var since = 0;
+    var waitsAtPress = 0;
     var releaseTimer = 0;
+    var waiting = false;
+    function up() {
+      releaseTimer = 0;
+      waiting = false;
+      down = false;
+      send('keyup', code);
+    }
     return {
       code: code,
       press: function () {
         window.clearTimeout(releaseTimer);
         releaseTimer = 0;
+        if (waiting) {
+          afterPass = afterPass.filter(function (f) { return f !== up; });
+          waiting = false;
+        }
         if (down) return;
         down = true;
         since = performance.now();
+        waitsAtPress = Module.vorkWaits || 0;
         send('keydown', code);
       },
       release: function () {
-        if (!down || releaseTimer) return;
+        if (!down || releaseTimer || waiting) return;
+        if (Module.vorkReadsPasses) {
+          // The press arrives at the end of the game's next wait, a pass;
+          // once that pass has ended, the release comes at the end of the
+          // one after it.
+          if ((Module.vorkWaits || 0) > waitsAtPress) {
+            up();
+          } else {
+            waiting = true;
+            afterPass.push(up);
+          }
+          return;
+        }
         var left = SHORTEST_PRESS_MS - (performance.now() - since);
-        var self = this;
-        var up = function () {
-          releaseTimer = 0;
-          down = false;
-          send('keyup', self.code);
-        };
         if (left > 0) releaseTimer = window.setTimeout(up, left);
         else up();
       },
@@ -70,33 +106,40 @@
   }
 
   // The d-pad: the direction from its centre, in eight sectors, none near it.
-  var DIRECTIONS = ['Numpad6', 'Numpad3', 'Numpad2', 'Numpad1', 'Numpad4', 'Numpad7', 'Numpad8',
-    'Numpad9'];
+  // A diagonal holds its two keys, as two fingers on the keypad would (a
+  // round steers by keypad 8, 2, 4 and 6 alone).
+  var DIRECTIONS = [['Numpad6'], ['Numpad6', 'Numpad2'], ['Numpad2'], ['Numpad2', 'Numpad4'],
+    ['Numpad4'], ['Numpad4', 'Numpad8'], ['Numpad8'], ['Numpad8', 'Numpad6']];
   var pad = document.getElementById('dpad');
   var padKeys = {};
-  DIRECTIONS.forEach(function (code) {
+  ['Numpad2', 'Numpad4', 'Numpad6', 'Numpad8'].forEach(function (code) {
     padKeys[code] = makeKey(code);
   });
-  var held = null;
+  var held = [];
+  function holdKeys(codes) {
+    held.forEach(function (code) {
+      if (codes.indexOf(code) < 0) padKeys[code].release();
+    });
+    codes.forEach(function (code) {
+      if (held.indexOf(code) < 0) padKeys[code].press();
+    });
+    held = codes;
+  }
   var steer = {
     release: function () {
-      if (held) held.release();
-      held = null;
+      holdKeys([]);
     },
   };
   function steerTo(event) {
     var box = pad.getBoundingClientRect();
     var dx = event.clientX - (box.left + box.width / 2);
     var dy = event.clientY - (box.top + box.height / 2);
-    var key = null;
+    var codes = [];
     if (Math.hypot(dx, dy) > box.width * 0.12) {
       var sector = Math.round(Math.atan2(dy, dx) / (Math.PI / 4));
-      key = padKeys[DIRECTIONS[(sector + 8) % 8]];
+      codes = DIRECTIONS[(sector + 8) % 8];
     }
-    if (key === held) return;
-    if (held) held.release();
-    held = key;
-    if (key) key.press();
+    holdKeys(codes);
   }
   holdWhileTouched(pad, steer, steerTo);
 
@@ -108,4 +151,17 @@
   window.addEventListener('keydown', function (event) {
     if (event.isTrusted) body.classList.remove('touch');
   }, true);
+
+  // D and C are for a gamepad's stick: shown while one is there.
+  function padThere() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; i++) if (pads[i] && pads[i].connected) return true;
+    return false;
+  }
+  function showPadKeys() {
+    body.classList.toggle('gamepad', padThere());
+  }
+  window.addEventListener('gamepadconnected', showPadKeys);
+  window.addEventListener('gamepaddisconnected', showPadKeys);
+  showPadKeys();
 })();

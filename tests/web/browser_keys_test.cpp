@@ -218,11 +218,15 @@ TEST(BrowserKeys, KeysWithoutASingleMakeCodeAreNotSent) {
     }
 }
 
-TEST(BrowserKeys, OnlyFullscreenAndDeveloperToolsKeepTheirBrowserMeaning) {
-    EXPECT_TRUE(browserKeepsKey("F11"));
-    EXPECT_TRUE(browserKeepsKey("F12"));
-    for (const char* code : {"F5", "F10", "Tab", "Space", "ArrowDown", "Backspace", "Escape"})
-        EXPECT_FALSE(browserKeepsKey(code)) << code;
+TEST(BrowserKeys, TheFunctionKeysAndShortcutsKeepTheirBrowserMeaning) {
+    for (const char* code : {"F1", "F5", "F10", "F11", "F12"})
+        EXPECT_TRUE(browserKeepsKey(code, false)) << code;
+    for (const char* code : {"KeyR", "KeyL", "Minus", "ArrowLeft", "Space", "Tab"})
+        EXPECT_TRUE(browserKeepsKey(code, true)) << code;
+    // The game's own keys, and Tab, which would move the focus onto the
+    // page's buttons, where Space and Enter press them.
+    for (const char* code : {"Tab", "Space", "ArrowDown", "Backspace", "Escape", "Numpad8", "KeyS"})
+        EXPECT_FALSE(browserKeepsKey(code, false)) << code;
 }
 
 }  // namespace

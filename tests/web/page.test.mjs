@@ -22,14 +22,14 @@
 import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
 import { encodePng, readPalettePng, readPng } from '../../web/png.mjs';
 import {
   compareEnlargement, emulatedGamepad, enlarge, makeReferences, pictureHash, saveArtifact, serve,
-  soundsHeard, WATCH_SCRIPT,
+  soundsHeard, visibilityStandIn, WATCH_SCRIPT,
 } from './page_tools.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
@@ -93,6 +93,18 @@ const WORD_SCRIPT = `
 171 quit
 `;
 
+// The menu's pointer one entry down, then two (a key held for less than a
+// pass moves it one entry).
+const MENU_SCRIPT = `
+150 down Down
+150.2 up Down
+155 snap second
+157 down Down
+157.2 up Down
+162 snap third
+163 quit
+`;
+
 // The tests run PAGES_AT_ONCE at a time, each in a browser context of its
 // own: most of a test's time goes to the page's own pace (the splash, a
 // round's screens, a replay), little to work.
@@ -113,6 +125,7 @@ before(async () => {
   refs = makeReferences(binary, data, [
     { script: VISIT_SCRIPT, snaps: ['splash', 'menu_play', 'menu_quit', 'level', 'over', 'menu_again'] },
     { script: WORD_SCRIPT, word: 'PELDA', snaps: ['level'], prefix: 'pelda_' },
+    { script: MENU_SCRIPT, snaps: ['second', 'third'], prefix: 'menu_' },
   ]);
   hashes = Object.fromEntries(Object.entries(refs.pictures).map(([name, p]) => [name, pictureHash(p.rgba)]));
   server = await serve(site, process.env.VORK_WEB_PLANT);
@@ -240,12 +253,11 @@ async function assertShowsOnly(page, name, from, label) {
             `${label}: the canvas showed ${shown.map(namesOf).join(', ')}, not only "${name}"`);
 }
 
-// How far the game has got: the canvas shows page 0 at a display refresh
-// that comes while the game waits, once for each wait at most, and every
-// wait hands the game the key bytes that came and returns to the game,
-// which reads its keys and joystick.
+// How far the game has got: the host counts the ends of the game's waits
+// (Module.vorkWaits), and every wait hands the game the key bytes that came
+// and returns to the game, which reads its keys and joystick.
 function presented(page) {
-  return page.evaluate(() => Module.vorkScreen?.presented ?? null);
+  return page.evaluate(() => (Module.vorkScreen ? Module.vorkWaits ?? null : null));
 }
 
 // Waits until the game has been through `count` more of its waits: long
@@ -574,10 +586,11 @@ test('the screen: the picture 4:3, centred, in whole pixels, at two window sizes
           if (device.hasTouch) {
             // The controls are there, beside the picture, big enough for a thumb.
             const boxes = await page.evaluate(() =>
+              // D and C show only with a gamepad (see the gamepad's test).
               ['dpad', ...Array.from(document.querySelectorAll('#keys button'), (b, i) => {
                 b.id = b.id || `key-${i}`;
                 return b.id;
-              })].map((id) => {
+              })].filter((id) => document.getElementById(id).getClientRects().length > 0).map((id) => {
                 const r = document.getElementById(id).getBoundingClientRect();
                 return { id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
                          width: r.width, height: r.height };
@@ -724,7 +737,7 @@ test('a visit: the menu, a round, the menu again, quitting', { timeout: 240000 }
     await holdUntil(page, 'Space', () =>
       waitFor('the end', async () => (await statusText(page)).includes('ended')));
     assert.equal(await consoleText(page), refs.report);
-    assert.equal(await statusText(page), 'The game has ended. Reload the page to play again.');
+    assert.equal(await statusText(page), 'The game has ended.');
   });
 
   await step('the session downloads as a recording that replays to the same report', async () => {
@@ -785,7 +798,7 @@ test('with no canvas to draw on the page shows the "Sorry..." lines and stops', 
     await waitFor('the stop', async () => (await statusText(page)).includes('stopped'));
     assert.equal(await consoleText(page), SORRY_TEXT);
     assert.equal(await statusText(page),
-                 'The game has stopped (exit code 1). Reload the page to try again.');
+                 'The game has stopped (exit code 1).');
     assert.equal(await page.evaluate(() => document.body.classList.contains('graphics')), false);
     await close();
   });
@@ -849,6 +862,11 @@ test('the web app manifest: fullscreen from a home screen, with icons that load'
     assert.equal(response.status, 200);
     const manifest = await response.json();
     assert.equal(manifest.display, 'fullscreen');
+    assert.equal(new URL(manifest.id, `${origin}/`).pathname, '/');
+    const sizes = manifest.icons.filter((i) => i.type === 'image/png').map((i) => `${i.sizes} ${i.purpose}`);
+    for (const wanted of ['192x192 any', '512x512 any', '512x512 maskable']) {
+      assert.ok(sizes.includes(wanted), `no ${wanted} icon in the manifest`);
+    }
     assert.equal(new URL(manifest.start_url, `${origin}/`).pathname, '/index.html');
     assert.ok(manifest.icons.length > 0);
     let largest = 0;
@@ -934,7 +952,7 @@ test('a recording made by the desktop program plays in the page', { timeout: 180
     await waitForSounds(page, before, 1);
     const again = await waitForPicture(page, 'menu_again', { from: over });
     await waitForPicture(page, 'last', { from: again });
-    assert.equal(await waitForEnd(page), 'The game has ended. Reload the page to play again.');
+    assert.equal(await waitForEnd(page), 'The game has ended.');
     assert.equal(await consoleText(page), refs.report);
     assert.deepEqual(problems, []);
 
@@ -964,6 +982,375 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
       await close();
     }
   });
+
+
+// --- the page as a phone app ---------------------------------------------
+
+// A touch held at (x, y) through the browser's own input, until `done`.
+async function touchSession(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = async (selector) => {
+    const b = await page.locator(selector).boundingBox();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2, width: b.width, height: b.height };
+  };
+  const hold = async (x, y, done) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    try {
+      await done();
+    } finally {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+  };
+  const tap = (x, y) => hold(x, y, async () => {});
+  return { cdp, box, hold, tap };
+}
+
+// Waits until the Crosshair has stood still for `count` of the game's waits
+// (the keys of a touch before are let go: in a round a touch is held at
+// least a tenth of a second); returns where it stands.
+async function crosshairStill(page, count = 8) {
+  let where = await crosshairNow(page);
+  let since = await presented(page);
+  await waitFor('the Crosshair standing still', async () => {
+    const now = await crosshairNow(page);
+    const waits = await presented(page);
+    if (now.x !== where.x || now.y !== where.y) {
+      where = now;
+      since = waits;
+      return false;
+    }
+    return waits >= since + count;
+  });
+  return where;
+}
+
+// The Crosshair's place, from its two edge markers (the bright teal of
+// their middles: the row marker in column 0, the column marker in row 198).
+const MARKER = 0x96dff3;
+function crosshairNow(page) {
+  return page.evaluate((marker) => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    const at = (x, y) => (pixels[4 * (y * 320 + x)] << 16) | (pixels[4 * (y * 320 + x) + 1] << 8) |
+      pixels[4 * (y * 320 + x) + 2];
+    const rows = [];
+    for (let y = 0; y < 200; y++) if (at(0, y) === marker) rows.push(y);
+    const columns = [];
+    for (let x = 0; x < 320; x++) if (at(x, 198) === marker) columns.push(x);
+    if (rows.length === 0 || columns.length === 0) return null;
+    return { x: columns[0], y: rows[0] };
+  }, MARKER);
+}
+
+test('the d-pad: each of 24 directions moves the Crosshair that way in a round', { timeout: 150000 },
+  async () => {
+    const { page, problems, close } = await openGame({ device: PHONE });
+    const touch = await touchSession(page);
+    await waitForPicture(page, 'menu_play');
+    // Fire from the menu: a round (the touch also turns the sound on).
+    const fire = await touch.box('#keys .fire');
+    await touch.hold(fire.x, fire.y, () => waitForPicture(page, 'level'));
+    await waitFor('the round', async () => (await crosshairNow(page)) !== null, PICTURE_TIMEOUT_MS);
+    const pad = await touch.box('#dpad');
+    const at = (degrees) => ({
+      x: pad.x + Math.cos(degrees * Math.PI / 180) * pad.width * 0.35,
+      y: pad.y + Math.sin(degrees * Math.PI / 180) * pad.height * 0.35,
+    });
+    // Away from the corner where a round starts it, up and to the right.
+    let where = await crosshairNow(page);
+    await touch.hold(at(-45).x, at(-45).y, () =>
+      waitFor('the Crosshair near the middle', async () => {
+        const now = await crosshairNow(page);
+        return now && now.y < 100 && now.x > 100;
+      }));
+    // Each angle and the opposite one in turn, so that it stays in the middle.
+    const angles = [];
+    for (let a = 0; a < 180; a += 15) angles.push(a, a + 180);
+    const sign = (v) => (Math.abs(v) < 0.01 ? 0 : Math.sign(v));
+    for (const angle of angles) {
+      const sector = Math.round(angle / 45) * 45;
+      const want = { x: sign(Math.cos(sector * Math.PI / 180)), y: sign(Math.sin(sector * Math.PI / 180)) };
+      where = await crosshairStill(page);
+      let moved = null;
+      await touch.hold(at(angle).x, at(angle).y, async () => {
+        const start = await presented(page);
+        await waitFor(`the Crosshair moving at ${angle} degrees`, async () => {
+          const now = await crosshairNow(page);
+          const dx = now.x - where.x;
+          const dy = now.y - where.y;
+          if ((want.x === 0 || dx !== 0) && (want.y === 0 || dy !== 0)) {
+            moved = { x: sign(dx), y: sign(dy) };
+            return true;
+          }
+          // Thirty of the game's waits: a round moves it every frame.
+          if ((await presented(page)) > start + 30) {
+            moved = { x: sign(dx), y: sign(dy) };
+            return true;
+          }
+          return false;
+        });
+      });
+      assert.deepEqual(moved, want, `at ${angle} degrees the Crosshair moved ${JSON.stringify(moved)}`);
+    }
+    // A finger sliding from up round to the right stays the d-pad's (the
+    // browser does not take it for a pan): held there, it steers right.
+    await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(-90)] });
+    try {
+      for (let a = -85; a <= 0; a += 5) {
+        await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(a)] });
+      }
+      // Up is let go a tenth of a second after it was pressed: then the
+      // Crosshair goes right alone.
+      where = await crosshairNow(page);
+      await waitFor('the Crosshair going right alone after a slide', async () => {
+        await gamePasses(page, 4);
+        const now = await crosshairNow(page);
+        const right = now.x > where.x && now.y === where.y;
+        where = now;
+        return right;
+      });
+    } finally {
+      await touch.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('by touch a tap moves the menu pointer one entry, and after quitting the page offers to play again',
+  { timeout: 120000 }, async () => {
+    const { page, problems, close } = await openGame({ device: PHONE });
+    const touch = await touchSession(page);
+    await waitForPicture(page, 'menu_play');
+    const pad = await touch.box('#dpad');
+    const down = { x: pad.x, y: pad.y + pad.height * 0.35 };
+    for (const entry of ['menu_second', 'menu_third', 'menu_quit']) {
+      const from = await pictureNow(page);
+      await touch.tap(down.x, down.y);
+      const at = await waitForPicture(page, entry, { from });
+      await gamePasses(page);
+      await assertShowsOnly(page, entry, at, `after a tap to ${entry}`);
+    }
+    const fire = await touch.box('#keys .fire');
+    await touch.tap(fire.x, fire.y);
+    await waitFor('the end', async () => (await statusText(page)).includes('ended'));
+    assert.equal(await page.locator('#again').isVisible(), true);
+    const again = await touch.box('#again');
+    await Promise.all([page.waitForEvent('load'), touch.tap(again.x, again.y)]);
+    await waitForPicture(page, 'menu_play', { from: 0 });
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a hidden page: the clock stops, the sound is silent, held keys are let go; then it goes on',
+  { timeout: 180000 }, async () => {
+    const { page, problems, close } = await openGame({ initScripts: [visibilityStandIn] });
+    await waitForPicture(page, 'menu_play');
+    await holdUntilPicture(page, 'Space', 'level');
+    await waitFor('the round', async () => (await crosshairNow(page)) !== null, PICTURE_TIMEOUT_MS);
+    await waitFor('the sound', () => page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+    // Keypad 8 held: the Crosshair climbs; the page is hidden with it held,
+    // and its release never comes (it happened in another tab).
+    const start = await crosshairNow(page);
+    await page.keyboard.down('Numpad8');
+    await waitFor('the Crosshair climbing', async () => (await crosshairNow(page)).y < start.y);
+    const before = await page.evaluate(() => {
+      window.vorkTestVisibility('hidden');
+      return { ticks: Module.vorkTicks, waits: Module.vorkWaits };
+    });
+    await waitFor('the sound stopping', () => page.evaluate(() => Module.vorkAudio.context.state === 'suspended'));
+    // Two seconds behind another tab: long enough for 36 ticks.
+    await new Promise((r) => setTimeout(r, 2000));
+    const hidden = await page.evaluate(() => ({ waits: Module.vorkWaits, state: Module.vorkAudio.context.state }));
+    assert.ok(hidden.waits <= before.waits + 2, `the game went on while hidden (${hidden.waits - before.waits} waits)`);
+    assert.equal(hidden.state, 'suspended', 'the sound went on while hidden');
+    await page.evaluate(() => window.vorkTestVisibility('visible'));
+    await gamePasses(page);
+    const after = await page.evaluate(() => {
+      const changes = window.vorkTestVisibility.changes;
+      return { ticks: Module.vorkTicks, now: performance.now(), hiddenAt: changes[0].t,
+               shownAt: changes[1].t };
+    });
+    // The game's clock ran only while the page was shown (a tick is
+    // 65536 / 1193182 s): from the hiding to the read above, less the
+    // hidden time.
+    const shownMs = after.now - after.hiddenAt - (after.shownAt - after.hiddenAt);
+    const ticksShown = shownMs * 1193182 / 65536 / 1000;
+    assert.ok(after.ticks - before.ticks <= ticksShown + 2,
+              `the game's clock went on while hidden: ${after.ticks - before.ticks} ticks, ` +
+              `${ticksShown.toFixed(1)} of them shown`);
+    await waitFor('the sound again', () => page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+    // Keypad 8 was let go: the Crosshair stands still.
+    const still = await crosshairNow(page);
+    await gamePasses(page);
+    assert.deepEqual(await crosshairNow(page), still, 'keypad 8 is still held for the game');
+    await page.keyboard.up('Numpad8');
+    // The rest of the visit, and its recording replays as the page played it.
+    await holdUntilPicture(page, 'Escape', 'over');
+    await waitForPicture(page, 'menu_again');
+    await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+    await holdUntil(page, 'Space', () => waitFor('the end', async () => (await statusText(page)).includes('ended')));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    const dir = mkdtempSync(join(tmpdir(), 'vork-hidden-'));
+    try {
+      const file = join(dir, 'session.vrp');
+      await download.saveAs(file);
+      const replay = spawnSync(binary, ['--headless', '--data', data, '--replay', file], { encoding: 'utf8' });
+      assert.equal(replay.status, 0, replay.stderr);
+      assert.equal(replay.stdout, await consoleText(page));
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('offline: after one visit the page plays with no server', { timeout: 120000 }, async () => {
+  const own = await serve(site, process.env.VORK_WEB_PLANT);
+  const context = await browser.newContext(DESKTOP);
+  try {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.addInitScript(WATCH_SCRIPT);
+    const address = `http://127.0.0.1:${own.address().port}/index.html?autostart`;
+    await page.goto(address);
+    await waitFor('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+    await waitForPicture(page, 'menu_play', { from: 0 });
+    own.closeAllConnections?.();
+    await new Promise((done) => own.close(done));
+    await page.reload();
+    await waitForPicture(page, 'menu_play', { from: 0 });
+    await holdUntilPicture(page, 'Space', 'level');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a new build served replaces the kept one as a whole', { timeout: 120000 }, async () => {
+  // A copy of the site, served on its own, that becomes "a new build".
+  const copy = mkdtempSync(join(tmpdir(), 'vork-site-'));
+  cpSync(site, copy, { recursive: true });
+  const own = await serve(copy);
+  const context = await browser.newContext(DESKTOP);
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${own.address().port}/index.html`);
+    await waitFor('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+    const kept = () => page.evaluate(() => caches.keys());
+    const [first] = await kept();
+    assert.match(first, /^vork-[0-9a-f]{16}$/);
+    // The new build: another page.js, and the worker the build writes with it.
+    writeFileSync(join(copy, 'page.js'), readFileSync(join(copy, 'page.js'), 'utf8') +
+                  "\nwindow.vorkTestBuild = 'new';\n");
+    const worker = readFileSync(join(copy, 'service-worker.js'), 'utf8');
+    assert.match(worker, /const VERSION = '[0-9a-f]{16}';/);
+    writeFileSync(join(copy, 'service-worker.js'),
+                  worker.replace(/const VERSION = '[0-9a-f]{16}';/, "const VERSION = '0123456789abcdef';"));
+    await page.reload();
+    await waitFor('the new build kept, the old one gone', async () => {
+      const names = await kept();
+      return names.length === 1 && names[0] === 'vork-0123456789abcdef';
+    });
+    await page.reload();
+    assert.equal(await page.evaluate(() => window.vorkTestBuild ?? 'old'), 'new');
+  } finally {
+    await context.close();
+    await new Promise((done) => own.close(done));
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('browser shortcuts reach the browser; the game keeps its own keys', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({
+    initScripts: [() => {
+      // Last in the event's way: whether the page took the key from the
+      // browser; then taken here, so that the test's browser does nothing.
+      window.vorkTestKeys = [];
+      window.addEventListener('keydown', (event) => {
+        window.vorkTestKeys.push({ code: event.code, kept: !event.defaultPrevented });
+        event.preventDefault();
+      });
+    }],
+  });
+  await waitForPicture(page, 'menu_play');
+  const shortcuts = ['F1', 'F5', 'F10', 'F11', 'F12', 'Control+KeyR', 'Control+KeyL', 'Control+KeyF',
+                     'Control+KeyP', 'Alt+ArrowLeft', 'Control+Minus', 'Meta+KeyQ', 'Control+Shift+KeyI'];
+  const own = ['Space', 'ArrowDown', 'Numpad8', 'KeyS', 'Escape', 'Tab'];
+  const seen = {};
+  for (const key of [...shortcuts, ...own]) {
+    const from = await page.evaluate(() => window.vorkTestKeys.length);
+    await page.keyboard.press(key);
+    const code = key.split('+').pop();
+    const events = (await page.evaluate((n) => window.vorkTestKeys.slice(n), from)).filter((e) => e.code === code);
+    seen[key] = events.length > 0 && events.every((e) => e.kept);
+  }
+  const expected = Object.fromEntries([...shortcuts.map((k) => [k, true]), ...own.map((k) => [k, false])]);
+  assert.deepEqual(seen, expected);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('words for the player: labelled controls, D and C with a gamepad, a word for a late one',
+  { timeout: 90000 }, async () => {
+    const pad = { x: 0, y: 0, buttons: [], version: 0 };
+    const { page, problems, close } = await openGame({ device: PHONE, pad });
+    await waitForPicture(page, 'menu_play');
+    const controls = await page.evaluate(() =>
+      ['#dpad', ...Array.from(document.querySelectorAll('#keys button'), (b) => `#keys [data-code=${b.dataset.code}]`)]
+        .map((selector) => {
+          const e = document.querySelector(selector);
+          return { selector, label: e.getAttribute('aria-label') ?? '', text: e.textContent.trim(),
+                   shown: e.getClientRects().length > 0 };
+        }));
+    for (const c of controls) {
+      assert.ok(c.label.length > 3, `${c.selector} has no label`);
+      assert.ok(c.text.length > 0, `${c.selector} shows no word or sign`);
+    }
+    const shown = (code) => controls.find((c) => c.selector.includes(code)).shown;
+    assert.deepEqual([shown('KeyD'), shown('KeyC'), shown('KeyS')], [false, false, true]);
+    // A gamepad after the game has looked for one.
+    pad.buttons = [0];
+    pad.version++;
+    await waitFor('D and C', () => page.locator('#keys [data-code=KeyD]').isVisible());
+    assert.equal(await page.locator('#keys [data-code=KeyC]').isVisible(), true);
+    await waitFor('the word for a late gamepad', async () => /press C/.test(await statusText(page)));
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('opened from a file, the page says it must be served', { timeout: 60000 }, async () => {
+  const context = await browser.newContext(DESKTOP);
+  try {
+    const page = await context.newPage();
+    await page.goto(`file://${join(site, 'index.html')}`);
+    await waitFor('the word', async () => /must be served/.test(await statusText(page)));
+  } finally {
+    await context.close();
+  }
+});
+
+test('no pinch-zoom on the picture or the status line', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({ device: PHONE });
+  await waitForPicture(page, 'menu_play');
+  const cdp = await page.context().newCDPSession(page);
+  for (const selector of ['#screen', '#status']) {
+    // Two fingers on it, moving apart.
+    const b = await page.locator(selector).boundingBox();
+    const x = b.x + b.width / 2;
+    const y = b.y + b.height / 2;
+    const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+    for (let apart = 20; apart <= 100; apart += 10) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await refreshes(page);
+    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, `a pinch on ${selector} zoomed`);
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
 
 nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;

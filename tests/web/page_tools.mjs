@@ -338,7 +338,10 @@ export function emulatedGamepad() {
         return { pressed: held, touched: held, value: held ? 1 : 0 };
       });
       pad.timestamp = performance.now();
-      if (state.buttons.length > 0) shown = true;
+      if (state.buttons.length > 0 && !shown) {
+        shown = true;
+        window.dispatchEvent(new Event('gamepadconnected'));
+      }
       seen.version = state.version;
       seen.reads = 0;
     }
@@ -519,4 +522,28 @@ export function saveArtifact(dir, name, bytes) {
   const file = join(dir, name);
   writeFileSync(file, bytes);
   return file;
+}
+
+// The page's visibility, set from outside (window.vorkTestVisibility('hidden')
+// or ('visible')): the browser under test keeps every page visible, so this
+// stands in for a tab put behind another, with the events a browser sends.
+// Each change is logged with its moment as vorkTestVisibility.changes.
+export function visibilityStandIn() {
+  let state = 'visible';
+  Object.defineProperty(Document.prototype, 'visibilityState', { get: () => state, configurable: true });
+  Object.defineProperty(Document.prototype, 'hidden', { get: () => state === 'hidden', configurable: true });
+  const changes = [];
+  window.vorkTestVisibility = (next) => {
+    if (next === state) return;
+    state = next;
+    changes.push({ state, t: performance.now() });
+    if (state === 'hidden') {
+      document.dispatchEvent(new Event('visibilitychange'));
+      document.dispatchEvent(new Event('freeze'));
+    } else {
+      document.dispatchEvent(new Event('resume'));
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  };
+  window.vorkTestVisibility.changes = changes;
 }

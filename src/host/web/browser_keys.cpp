@@ -122,6 +122,13 @@ std::optional<ScanKey> scanKeyForCode(std::string_view code) {
     return std::nullopt;
 }
 
-bool browserKeepsKey(std::string_view code) { return code == "F11" || code == "F12"; }
+bool browserKeepsKey(std::string_view code, bool withCtrlMetaOrAlt) {
+    if (withCtrlMetaOrAlt) return true;
+    constexpr std::string_view kFunctionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (std::string_view f : kFunctionKeys)
+        if (code == f) return true;
+    return false;
+}
 
 }  // namespace vork

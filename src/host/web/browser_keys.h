@@ -14,8 +14,10 @@ namespace vork {
 // those that send more than one make code (Print Screen, Pause) have none.
 std::optional<ScanKey> scanKeyForCode(std::string_view code);
 
-// Keys whose browser meaning is kept as well (fullscreen, developer tools):
-// the game still sees them, but the page does not swallow them.
-bool browserKeepsKey(std::string_view code);
+// Keys whose browser meaning is kept as well: the function keys (reload,
+// fullscreen, developer tools) and every key pressed with Ctrl, Meta or Alt
+// (the browser's shortcuts; the game uses none of them). The game still sees
+// them, but the page does not swallow them. (Alt+Enter is the port's.)
+bool browserKeepsKey(std::string_view code, bool withCtrlMetaOrAlt);
 
 }  // namespace vork

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstring>
 
 #include "host/host.h"
 #include "host/vga_colour.h"
@@ -20,7 +21,8 @@ constexpr std::array<uint8_t, 256> kLevels = [] {
 
 // Presenting runs in the browser"s animation frames, which only come while
 // the game sleeps in a wait: page 0 always holds a finished picture then, and
-// it is drawn at most once per display refresh.
+// it is drawn at most once per display refresh, and only when it changed (an
+// animation frame is asked for only then: a still screen costs nothing).
 EM_JS(int, webScreenOpen, (int width, int height), {
     var canvas = Module.canvas || document.getElementById("screen");
     if (!canvas || !canvas.getContext) return 0;
@@ -50,8 +52,8 @@ EM_JS(int, webScreenOpen, (int width, int height), {
         presented : 0
     };
     screen.draw = function() {
+        screen.frame = 0;
         if (Module.vorkScreen != screen) return;
-        screen.frame = requestAnimationFrame(screen.draw);
         if (!screen.changed || !screen.page) return;
         screen.changed = false;
         var pal = screen.palette;
@@ -68,6 +70,10 @@ EM_JS(int, webScreenOpen, (int width, int height), {
         for (var i = 0; i < pixels.length; i++) pixels[i] = colours[HEAPU8[page + i]];
         screen.context.putImageData(screen.image, 0, 0);
         screen.presented++;
+    };
+    screen.ask = function() {
+        screen.changed = true;
+        if (!screen.frame) screen.frame = requestAnimationFrame(screen.draw);
     };
     Module.vorkScreen = screen;
     document.body.classList.add("graphics");
@@ -89,16 +95,14 @@ EM_JS(void, webScreenClose, (int clearText), {
 EM_JS(void, webScreenAttach, (const uint8_t* page, const uint8_t* palette, const uint8_t* levels), {
     var screen = Module.vorkScreen;
     if (!screen) return;
-    var first = !screen.page;
     screen.page = page;
     screen.palette = palette;
     screen.levels = levels;
-    screen.changed = true;
-    if (first) screen.frame = requestAnimationFrame(screen.draw);
+    screen.ask();
 });
 
 EM_JS(void, webScreenChanged, (), {
-    if (Module.vorkScreen) Module.vorkScreen.changed = true;
+    if (Module.vorkScreen) Module.vorkScreen.ask();
 });
 
 EM_JS(void, webToggleFullscreen, (), {
@@ -110,15 +114,47 @@ EM_JS(void, webToggleFullscreen, (), {
     if (stage && stage.requestFullscreen) stage.requestFullscreen().catch(function(){});
 });
 
+const uint8_t* shownPage = nullptr;
+const uint8_t* shownPalette = nullptr;
+uint64_t shownHash = 0;
+
+// FNV-1a over 8 bytes at a time: page 0 and the palette in one number, to
+// tell a picture that changed from one that stands still.
+uint64_t pictureHash() {
+    uint64_t hash = 14695981039346656037ull;
+    auto add = [&](const uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i + 8 <= count; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+    };
+    add(shownPage, static_cast<size_t>(kScreenPixels));
+    add(shownPalette, static_cast<size_t>(kPaletteBytes));
+    return hash;
+}
+
 }  // namespace
 
-bool openCanvas() { return webScreenOpen(kScreenWidth, kScreenHeight) != 0; }
+bool openCanvas() {
+    shownPage = nullptr;
+    return webScreenOpen(kScreenWidth, kScreenHeight) != 0;
+}
 void closeCanvas() { webScreenClose(1); }
 void stopCanvas() { webScreenClose(0); }
 void attachCanvas(const uint8_t* page0, const uint8_t* palette) {
+    shownPage = page0;
+    shownPalette = palette;
+    shownHash = pictureHash();
     webScreenAttach(page0, palette, kLevels.data());
 }
-void markCanvasChanged() { webScreenChanged(); }
+void markCanvasChanged() {
+    if (shownPage == nullptr || shownPalette == nullptr) return;
+    const uint64_t hash = pictureHash();
+    if (hash == shownHash) return;
+    shownHash = hash;
+    webScreenChanged();
+}
 void toggleFullscreen() { webToggleFullscreen(); }
 
 }  // namespace vork

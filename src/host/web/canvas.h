@@ -17,7 +17,8 @@ void stopCanvas();
 // Where page 0 and the palette (256 x 3 six-bit components) live; the
 // canvas is redrawn from them at the next display refresh after a change.
 void attachCanvas(const uint8_t* page0, const uint8_t* palette);
-// Page 0 or the palette may have changed: redraw at the next refresh.
+// Page 0 or the palette may have changed: redraw at the next refresh if
+// they did (a still picture costs nothing to show).
 void markCanvasChanged();
 // Fullscreen on or off (only from inside a key or click handler).
 void toggleFullscreen();

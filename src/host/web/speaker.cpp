@@ -41,7 +41,11 @@ int16_t* render(int count) {
 // `depth` samples: the tone clock's step plus the queue is the delay from a
 // sound's request to the page's output. The browser takes a few quanta at a
 // time (every 10 ms in Chromium), so a shorter queue runs dry whenever the
-// page's thread is busy for a moment. Where there is no worklet, a
+// page's thread is busy for a moment. The depth adapts: when the worklet has
+// run dry it grows by two quanta, once a second at most (one long stall
+// should not leave every later sound late), up to 4096, and after ten
+// seconds without running dry it shrinks by one quantum a second, back to
+// 1024. Where there is no worklet, a
 // ScriptProcessor pulls them instead, a buffer at a time. Either plays at
 // the game's own rate: no resampling.
 EM_JS(int, webAudioOpen, (int rate), {
@@ -60,7 +64,32 @@ EM_JS(int, webAudioOpen, (int rate), {
         context.close();
         return 0;
     }
-    var audio = {context : context, node : null, sent : 0, played : 0, starved : 0, depth : 1024};
+    var audio = {
+        context : context,
+        node : null,
+        sent : 0,
+        played : 0,
+        starved : 0,
+        depth : 1024,
+        shallowest : 1024,
+        deepest : 4096,
+        calmSince : performance.now(),
+        grown : -1e9
+    };
+    audio.adapt = function(starved) {
+        var now = performance.now();
+        if (starved > audio.starved) {
+            if (now - audio.grown >= 1000) {
+                audio.depth = Math.min(audio.deepest, audio.depth + 256);
+                audio.grown = now;
+            }
+            audio.calmSince = now;
+        } else if (audio.depth > audio.shallowest && now - audio.calmSince > 10000) {
+            audio.depth = Math.max(audio.shallowest, audio.depth - 128);
+            audio.calmSince = now - 9000;
+        }
+        audio.starved = starved;
+    };
     function samplesAt(at, count, into, offset) {
         for (var i = 0; i < count; i++) into[offset + i] = HEAP16[at + i] / 32768;
     }
@@ -82,7 +111,7 @@ EM_JS(int, webAudioOpen, (int rate), {
         };
         node.port.onmessage = function(event) {
             audio.played = event.data.played;
-            audio.starved = event.data.starved;
+            audio.adapt(event.data.starved);
             audio.feed();
         };
         audio.kind = "worklet";
@@ -107,6 +136,28 @@ EM_JS(int, webAudioOpen, (int rate), {
     context.addEventListener("statechange", audio.told);
     [ "keydown", "mousedown", "pointerup", "touchend" ].forEach(
         function(type) { window.addEventListener(type, audio.resume, true); });
+    // A hidden page is silent, and sounds again where it was when it is shown
+    // (the game's clock stands still meanwhile).
+    audio.hide = function() {
+        if (audio.hidden) return;
+        audio.hidden = true;
+        if (context.state == "running") context.suspend().catch(function(){});
+    };
+    audio.show = function() {
+        if (!audio.hidden || document.hidden) return;
+        audio.hidden = false;
+        context.resume().catch(function(){});
+    };
+    audio.visibility = function() {
+        if (document.hidden)
+            audio.hide();
+        else
+            audio.show();
+    };
+    document.addEventListener("visibilitychange", audio.visibility);
+    document.addEventListener("freeze", audio.hide);
+    document.addEventListener("resume", audio.show);
+    if (document.hidden) audio.hide();
     Module.vorkAudio = audio;
     audio.told();
     return 1;
@@ -127,6 +178,9 @@ EM_JS(void, webAudioClose, (), {
     audio.stopped = true;
     [ "keydown", "mousedown", "pointerup", "touchend" ].forEach(
         function(type) { window.removeEventListener(type, audio.resume, true); });
+    document.removeEventListener("visibilitychange", audio.visibility);
+    document.removeEventListener("freeze", audio.hide);
+    document.removeEventListener("resume", audio.show);
     if (audio.kind == "worklet") {
         audio.node.port.onmessage = null;
         audio.node.port.postMessage("stop");

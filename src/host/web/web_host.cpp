@@ -15,6 +15,7 @@
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"
+#include "host/web/page_clock.h"
 #include "host/web/speaker.h"
 #include "host/web/web_clock.h"
 
@@ -25,15 +26,56 @@ namespace {
 // The pass schedule counts the page's clock in whole microseconds.
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
 
+// How long a hidden page sleeps between looks at whether it is shown again.
+constexpr unsigned kHiddenSleepMs = 250;
+// The longest turn of a busy poll: a key ends it at once; the end of a
+// sound (the tone player runs as the browser plays) is seen this late at
+// most.
+constexpr int kPollMs = 10;
+
 // Hands control to the browser for about `ms` milliseconds: presenting,
-// input and audio happen meanwhile.
-void sleepMs(double ms) { emscripten_sleep(ms <= 0 ? 0 : static_cast<unsigned>(std::ceil(ms))); }
+// input and audio happen meanwhile. While the page is hidden it sleeps on:
+// the game's clock stands still then (page_clock.h), and the game goes on
+// where it was when the page is shown again.
+void sleepMs(double ms) {
+    emscripten_sleep(ms <= 0 ? 0 : static_cast<unsigned>(std::ceil(ms)));
+    while (pageHidden()) emscripten_sleep(kHiddenSleepMs);
+}
+
+// Sleeps until a key event arrives or `ms` have passed.
+EM_ASYNC_JS(void, webSleepUntilKey, (int ms), {
+    await new Promise(function(wake) {
+        var timer = setTimeout(done, ms);
+        function done() {
+            clearTimeout(timer);
+            Module.vorkWake = null;
+            wake();
+        }
+        Module.vorkWake = done;
+    });
+});
+
+EM_JS(void, webWake, (), {
+    if (Module.vorkWake) Module.vorkWake();
+});
+
+// Where the game is, for the page (touch.js holds a tap on a touch key for
+// exactly one pass while the game reads passes) and for whoever watches it:
+// each wait's end, counted, the clock the game sees then, and whether it was
+// a pass.
+EM_JS(void, webWaitEnded, (int wasPass, double ticks), {
+    Module.vorkWaits = (Module.vorkWaits || 0) + 1;
+    Module.vorkTicks = ticks;
+    Module.vorkReadsPasses = wasPass != 0;
+    if (wasPass && Module.onGamePass) Module.onGamePass();
+});
 
 class WebHost : public Host {
 public:
-    WebHost() : originMs_(emscripten_get_now()) {
-        // Tick 0 on the page's clock (performance.now()), for whoever measures
-        // the page from outside: a tick begins every 65536 / 1193182 s after it.
+    WebHost() : originMs_(pageClockMs()), hidings_(pageHidings()) {
+        // Tick 0 on the page's clock (performance.now() until the page is first
+        // hidden), for whoever measures the page from outside: a tick begins
+        // every 65536 / 1193182 s after it.
         EM_ASM({ Module.vorkClockOrigin = $0; }, originMs_);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
@@ -62,7 +104,10 @@ public:
         for (;;) {
             service();
             const double left = msAtTick(tick) - elapsedMs();
-            if (ticksAtMs(elapsedMs()) >= tick) return;
+            if (ticksAtMs(elapsedMs()) >= tick) {
+                webWaitEnded(0, ticks());
+                return;
+            }
             sleepMs(left < 1 ? 1 : left);
         }
     }
@@ -73,34 +118,42 @@ public:
         const int64_t ends = passes_.passEnds(static_cast<int64_t>(now * 1000.0));
         sleepMs(static_cast<double>(ends) / 1000.0 - now);
         service();
+        webWaitEnded(1, ticks());
     }
 
     void poll() override {
         service();
-        sleepMs(1);
+        webSleepUntilKey(kPollMs);
+        while (pageHidden()) emscripten_sleep(kHiddenSleepMs);
         service();
+        webWaitEnded(0, ticks());
     }
 
     JoystickReading joystick() override { return readGamepad(); }
 
     bool startAudio(AudioRenderer renderer) override {
-        return startSpeaker(renderer, emscripten_get_now());
+        return startSpeaker(renderer, pageClockMs());
     }
 
 private:
-    double elapsedMs() const { return emscripten_get_now() - originMs_; }
+    double elapsedMs() const { return pageClockMs() - originMs_; }
 
     // What every wait does when it starts and when it wakes: hands over the
     // key bytes that arrived, keeps the speaker's time, and has the canvas
-    // show page 0 as it is now.
+    // show page 0 as it is now, if it changed.
     void service() {
+        // Keys held when the page was hidden may have been let go unseen.
+        if (const uint32_t hidings = pageHidings(); hidings != hidings_) {
+            hidings_ = hidings;
+            releaseHeldKeys();
+        }
         if (!pending_.empty()) {
             std::vector<uint8_t> bytes;
             bytes.swap(pending_);
             for (uint8_t b : bytes)
                 if (keyHandler_ != nullptr) keyHandler_(b);
         }
-        keepSpeakerUp(emscripten_get_now());
+        keepSpeakerUp(pageClockMs());
         markCanvasChanged();
     }
 
@@ -129,19 +182,25 @@ private:
                 break;
         }
         h->queue(*key, pressed);
-        return browserKeepsKey(code) ? EM_FALSE : EM_TRUE;
+        webWake();
+        const bool shortcut = event->ctrlKey || event->metaKey || event->altKey;
+        return browserKeepsKey(code, shortcut) ? EM_FALSE : EM_TRUE;
     }
 
     // Keys held when the page loses the focus never send their release here.
     static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
-        auto* h = static_cast<WebHost*>(self);
-        for (const ScanKey& key : h->held_.letGo()) h->queue(key, false);
-        h->altEnter_.forget();
+        static_cast<WebHost*>(self)->releaseHeldKeys();
         return EM_FALSE;
+    }
+
+    void releaseHeldKeys() {
+        for (const ScanKey& key : held_.letGo()) queue(key, false);
+        altEnter_.forget();
     }
 
     double originMs_;
     PassSchedule passes_{kMicrosecondsPerSecond};
+    uint32_t hidings_;
     KeyByteHandler keyHandler_ = nullptr;
     std::vector<uint8_t> pending_;
     HeldKeys held_;
