@@ -278,7 +278,7 @@ private:
     windows::WindowFrame frame_;
     windows::Presenter presenter_;
     windows::WaveOut audio_;
-    windows::Controllers controllers_;
+    windows::Controllers controllers_{options_.controller};
     KeyByteHandler keyHandler_ = nullptr;
     HeldKeys held_;
     AltEnterFilter altEnter_;
