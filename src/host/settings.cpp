@@ -44,7 +44,7 @@ std::optional<std::string> readButton(PadButton& button, std::string_view name) 
 // how a value is read (nothing when it is good, else why not) and written.
 struct Entry {
     std::string_view name;
-    std::string_view comment;
+    std::string_view comment;  // more lines than one: each after the first starts "# "
     std::function<std::optional<std::string>(Settings&, std::string_view)> read;
     std::function<std::string(const Settings&)> write;
 };
@@ -112,9 +112,9 @@ const std::vector<Entry>& entries() {
          },
          [](const Settings& s) { return bindableKeyName(s.screenshotKey); }},
         {"aim_button",
-         "the controller button that shows the aim mark and chooses in the menu: A, B, X, Y, "
-         "LB, RB, LT, RT, Back, Start, LS, RS or Guide (on a plain joystick, its buttons 1 to 13 "
-         "in that order)",
+         "the controller button that shows the aim mark and chooses in the menu:\n"
+         "# A, B, X, Y, LB, RB, LT, RT (the triggers), Back, Start, LS, RS (the sticks\n"
+         "# pressed in) or Guide; on a plain joystick, its buttons 1 to 13 in that order",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              return readButton(s.controller.aimButton, v);
          },
@@ -125,8 +125,8 @@ const std::vector<Entry>& entries() {
          },
          [](const Settings& s) { return std::string(padButtonName(s.controller.fireButton)); }},
         {"stick_dead_zone",
-         "0 to 90: how near its centre, in percent of the way to either end, the stick reads "
-         "as centred; 0: where it is",
+         "0 to 90: how near its centre, in percent of the way to either end, the\n"
+         "# stick reads as centred; 0: the stick as it is",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              const auto percent = number<uint8_t>(v);
              if (!percent || *percent > kMostDeadZonePercent)
