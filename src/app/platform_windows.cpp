@@ -63,6 +63,7 @@ std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings&
     windows.fullscreen = settings.fullscreen;
     windows.scale = options.scale;
     windows.bindings = settings.bindings;
+    windows.controller = settings.controller;
     windows.screenshotKey = settings.screenshotKey;
     windows.screenshot = saveScreenshot;
     // A player who started the game from inside the zip, or moved vork.exe

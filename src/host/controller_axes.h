@@ -17,4 +17,15 @@ constexpr int16_t axisWithPad(int16_t stick, bool padNegative, bool padPositive)
     return padNegative ? kAxisFullNegative : kAxisFullPositive;
 }
 
+// One axis of the stick: nearer its centre than `deadZonePercent` of the way
+// to either end it reads as centred (a worn stick that rests a little off
+// centre then rests at the centre, and recalibrating there finds it); further
+// out it reads where it is, so the game's own thresholds stay where they were.
+// 0 is no dead zone: the stick's own position always.
+constexpr int16_t axisWithDeadZone(int16_t stick, uint8_t deadZonePercent) {
+    const int32_t edge = int32_t{kAxisFullPositive} * deadZonePercent / 100;
+    const int32_t distance = stick < 0 ? -int32_t{stick} : int32_t{stick};
+    return distance <= edge ? int16_t{0} : stick;
+}
+
 }  // namespace vork

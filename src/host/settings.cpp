@@ -33,11 +33,18 @@ std::optional<std::pair<T, T>> numberPair(std::string_view s, char separator) {
     return std::pair<T, T>{*a, *b};
 }
 
+std::optional<std::string> readButton(PadButton& button, std::string_view name) {
+    const auto named = padButtonByName(name);
+    if (!named) return "names no controller button";
+    button = *named;
+    return std::nullopt;
+}
+
 // One setting that is not a key binding: its name, what the comment line says,
 // how a value is read (nothing when it is good, else why not) and written.
 struct Entry {
     std::string_view name;
-    std::string_view comment;
+    std::string_view comment;  // more lines than one: each after the first starts "# "
     std::function<std::optional<std::string>(Settings&, std::string_view)> read;
     std::function<std::string(const Settings&)> write;
 };
@@ -104,6 +111,30 @@ const std::vector<Entry>& entries() {
              return std::nullopt;
          },
          [](const Settings& s) { return bindableKeyName(s.screenshotKey); }},
+        {"aim_button",
+         "the controller button that shows the aim mark and chooses in the menu:\n"
+         "# A, B, X, Y, LB, RB, LT, RT (the triggers), Back, Start, LS, RS (the sticks\n"
+         "# pressed in) or Guide; on a plain joystick, its buttons 1 to 13 in that order",
+         [](Settings& s, std::string_view v) -> std::optional<std::string> {
+             return readButton(s.controller.aimButton, v);
+         },
+         [](const Settings& s) { return std::string(padButtonName(s.controller.aimButton)); }},
+        {"fire_button", "the controller button that fires, named as for aim_button",
+         [](Settings& s, std::string_view v) -> std::optional<std::string> {
+             return readButton(s.controller.fireButton, v);
+         },
+         [](const Settings& s) { return std::string(padButtonName(s.controller.fireButton)); }},
+        {"stick_dead_zone",
+         "0 to 90: how near its centre, in percent of the way to either end, the\n"
+         "# stick reads as centred; 0: the stick as it is",
+         [](Settings& s, std::string_view v) -> std::optional<std::string> {
+             const auto percent = number<uint8_t>(v);
+             if (!percent || *percent > kMostDeadZonePercent)
+                 return "is a percentage, 0 to " + std::to_string(kMostDeadZonePercent);
+             s.controller.deadZonePercent = *percent;
+             return std::nullopt;
+         },
+         [](const Settings& s) { return std::to_string(s.controller.deadZonePercent); }},
         {"touch_side", "right or left: the hand the page's d-pad is for",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              if (v == "right")
@@ -179,6 +210,20 @@ Settings settingsFromText(const SettingsText& text, std::vector<std::string>& pr
         }
         if (const auto why = entry->read(s, line.value))
             problems.push_back(lineSays(line) + " " + *why);
+    }
+    // One button for both would press neither (the game takes both at once
+    // for no button): the pair is refused as a whole, on the later line.
+    if (s.controller.aimButton == s.controller.fireButton) {
+        const SettingsLine* later = nullptr;
+        for (const SettingsLine& line : text.lines)
+            if (line.name == "aim_button" || line.name == "fire_button") later = &line;
+        const ControllerSettings defaults;
+        problems.push_back(
+            lineSays(*later) + ": " + std::string(padButtonName(s.controller.aimButton)) +
+            " cannot both aim and fire; " + std::string(padButtonName(defaults.aimButton)) +
+            " aims and " + std::string(padButtonName(defaults.fireButton)) + " fires");
+        s.controller.aimButton = defaults.aimButton;
+        s.controller.fireButton = defaults.fireButton;
     }
     return s;
 }

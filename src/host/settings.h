@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/controller_buttons.h"
 #include "host/key_bindings.h"
 #include "host/settings_file.h"
 
@@ -25,6 +26,16 @@ struct WindowPosition {
     int32_t y = 0;
 };
 
+// Joystick 1 from a game controller or joystick: which of its buttons are the
+// game's two, and how far from its centre the stick starts to count.
+struct ControllerSettings {
+    PadButton aimButton = PadButton::A;   // the game's first: the aim mark, choosing in the menu
+    PadButton fireButton = PadButton::B;  // the game's second: fire
+    uint8_t deadZonePercent = 0;          // 0..kMostDeadZonePercent; 0: the stick as it is
+};
+
+inline constexpr uint8_t kMostDeadZonePercent = 90;
+
 struct Settings {
     bool fullscreen = false;                       // what Alt+Enter last chose
     std::optional<WindowSize> windowSize;          // none: the size that fits the screen
@@ -32,6 +43,7 @@ struct Settings {
     uint8_t display = 0;                           // the display the window was on
     ScanKey screenshotKey;
     KeyBindings bindings;
+    ControllerSettings controller;
     TouchSide touchSide = TouchSide::Right;  // the page: which hand the d-pad is for
 };
 

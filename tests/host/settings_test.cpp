@@ -84,6 +84,15 @@ TEST(SettingsFile, ValuesAreCheckedEachOnItsOwn) {
         {"fire = Spacebar", "line 1: fire: no key is called \"Spacebar\""},
         {"fire = F12", "line 1: fire: F12 takes the screenshots"},
         {"fire = raw:39", "line 1: fire: no key is called \"raw:39\""},
+        {"fire_button = RT", ""},
+        {"aim_button = Guide", ""},
+        {"fire_button = a", "line 1: fire_button names no controller button"},
+        {"aim_button = Space", "line 1: aim_button names no controller button"},
+        {"fire_button = A", "line 1: fire_button: A cannot both aim and fire; A aims and B fires"},
+        {"stick_dead_zone = 0", ""},
+        {"stick_dead_zone = 90", ""},
+        {"stick_dead_zone = 91", "line 1: stick_dead_zone is a percentage, 0 to 90"},
+        {"stick_dead_zone = 5%", "line 1: stick_dead_zone is a percentage, 0 to 90"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> problems;
@@ -104,11 +113,33 @@ TEST(SettingsFile, GoodLinesStandBesideBadOnes) {
     EXPECT_EQ(s.display, 1);
 }
 
+TEST(SettingsFile, ControllerButtonsSwapAndNeverShareOne) {
+    std::vector<std::string> problems;
+    Settings s = read("fire_button = A\naim_button = B\nstick_dead_zone = 15\n", problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.controller.aimButton, PadButton::B);
+    EXPECT_EQ(s.controller.fireButton, PadButton::A);
+    EXPECT_EQ(s.controller.deadZonePercent, 15);
+    // The same button twice: the later line is said, and both keep their defaults.
+    s = read("aim_button = X\n# both\nfire_button = X\n", problems);
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "line 3: fire_button: X cannot both aim and fire; A aims and B fires"}));
+    EXPECT_EQ(s.controller.aimButton, PadButton::A);
+    EXPECT_EQ(s.controller.fireButton, PadButton::B);
+    // The defaults are the buttons the game always had, and no dead zone.
+    const Settings defaults = defaultSettings();
+    EXPECT_EQ(defaults.controller.aimButton, PadButton::A);
+    EXPECT_EQ(defaults.controller.fireButton, PadButton::B);
+    EXPECT_EQ(defaults.controller.deadZonePercent, 0);
+}
+
 TEST(SettingsFile, WhatItPrintsReadsBackToTheSameSettings) {
     std::vector<std::string> problems;
     const Settings chosen = read(
         "fullscreen = yes\nwindow_size = 1280x960\nwindow_position = 10,-5\n"
-        "screenshot = F11\nfire = RCtrl\nsound = M\ntouch_side = left\n",
+        "screenshot = F11\nfire = RCtrl\nsound = M\ntouch_side = left\n"
+        "aim_button = LB\nfire_button = RT\nstick_dead_zone = 20\n",
         problems);
     ASSERT_TRUE(problems.empty());
     const std::string text = settingsFileText(chosen);
@@ -123,6 +154,9 @@ TEST(SettingsFile, WhatItPrintsReadsBackToTheSameSettings) {
               std::string::npos);
     // The defaults print as today's keys.
     EXPECT_NE(settingsFileText(defaultSettings()).find("\nup = KP8, Up\n"), std::string::npos);
+    for (const char* line :
+         {"\naim_button = A\n", "\nfire_button = B\n", "\nstick_dead_zone = 0\n"})
+        EXPECT_NE(settingsFileText(defaultSettings()).find(line), std::string::npos) << line;
 }
 
 TEST(SettingsFile, ReplacingAFileLeavesNoHalfWrittenOne) {

@@ -123,6 +123,76 @@ TEST_F(Joystick, PlainJoystickAxesButtonsAndHat) {
     EXPECT_EQ(r.buttons, 3);
 }
 
+TEST_F(Joystick, TheSettingsChooseTheButtonsAndTheDeadZone) {
+    SdlOptions options;
+    options.settings.controller.aimButton = PadButton::X;
+    options.settings.controller.fireButton = PadButton::RT;
+    options.settings.controller.deadZonePercent = 10;
+    Host& h = makeHost(options);
+    const int index = attachController();
+    ASSERT_GE(index, 0) << SDL_GetError();
+    h.poll();
+    h.poll();
+    ASSERT_TRUE(h.joystick().attached);
+    SDL_Joystick* j = virtualStick(index);
+    ASSERT_NE(j, nullptr);
+
+    // A stick resting a little off centre reads as centred; pushed, as it is.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -2500);
+    h.poll();
+    JoystickReading r = h.joystick();
+    EXPECT_EQ(r.axisX, 0);
+    EXPECT_EQ(r.axisY, 0);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    h.poll();
+    r = h.joystick();
+    EXPECT_EQ(r.axisX, -20000);
+    EXPECT_EQ(r.axisY, 0);
+
+    // A and B are no longer the game's; X aims, the right trigger fires.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_B, 1);
+    h.poll();
+    EXPECT_EQ(h.joystick().buttons, 0);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    h.poll();
+    EXPECT_EQ(h.joystick().buttons, 2);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_X, 1);
+    h.poll();
+    EXPECT_EQ(h.joystick().buttons, 3);
+    // SDL gives a trigger from the device's whole range: -32768 at rest.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -20000);  // barely pulled
+    h.poll();
+    EXPECT_EQ(h.joystick().buttons, 1);
+}
+
+TEST_F(Joystick, PlainJoystickButtonsByNumber) {
+    SdlOptions options;
+    options.settings.controller.aimButton = PadButton::Y;       // its button 4
+    options.settings.controller.fireButton = PadButton::Guide;  // 13, which it has not
+    options.settings.controller.deadZonePercent = 5;
+    Host& h = makeHost(options);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    h.poll();
+    h.poll();
+    SDL_Joystick* j = virtualStick(index);
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualAxis(j, 0, 1500);
+    SDL_JoystickSetVirtualAxis(j, 1, 2000);
+    SDL_JoystickSetVirtualButton(j, 0, 1);
+    h.poll();
+    JoystickReading r = h.joystick();
+    EXPECT_EQ(r.axisX, 0);
+    EXPECT_EQ(r.axisY, 2000);
+    EXPECT_EQ(r.buttons, 0);
+    SDL_JoystickSetVirtualButton(j, 3, 1);
+    h.poll();
+    EXPECT_EQ(h.joystick().buttons, 1);
+}
+
 TEST_F(Joystick, UnpluggedThenAnotherTakesOver) {
     Host& h = makeHost();
     const int first = attachController();

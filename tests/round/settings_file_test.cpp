@@ -158,12 +158,16 @@ TEST_F(PlayersSettingsFile, AFileThatCannotBeReadOrIsNotThereStillPlays) {
 
 TEST_F(PlayersSettingsFile, WhatSettingsPrintsReadsBackAsTheSame) {
     const fs::path file = home / "vork.ini";
-    writeTextFile(file, "right = L\nfullscreen = yes\nwindow_position = 10,20\n");
+    writeTextFile(file,
+                  "right = L\nfullscreen = yes\nwindow_position = 10,20\n"
+                  "fire_button = RT\nstick_dead_zone = 12\n");
     const RunResult first = runVork({"--settings", "--settings-file", file.string()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    for (const char* line : {"\nright = L\n", "\nfullscreen = yes\n", "\nwindow_position = 10,20\n",
-                             "\nleft = KP4, Left\n", "\nscreenshot = F12\n", "\nfire = Space\n"})
+    for (const char* line :
+         {"\nright = L\n", "\nfullscreen = yes\n", "\nwindow_position = 10,20\n",
+          "\nleft = KP4, Left\n", "\nscreenshot = F12\n", "\nfire = Space\n",
+          "\nfire_button = RT\n", "\naim_button = A\n", "\nstick_dead_zone = 12\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line;
     const fs::path printed = home / "printed.ini";
     writeTextFile(printed, first.out);

@@ -1,16 +1,17 @@
 // Joystick 1: the first game controller or joystick that SDL sees, followed
-// as devices come and go.
+// as devices come and go, its buttons and stick read as the settings say.
 #pragma once
 
 #include <SDL.h>
 
 #include "host/host.h"
+#include "host/settings.h"
 
 namespace vork::sdl {
 
 class GamePad {
 public:
-    GamePad() = default;
+    explicit GamePad(const ControllerSettings& settings) : settings_(settings) {}
     GamePad(const GamePad&) = delete;
     GamePad& operator=(const GamePad&) = delete;
     ~GamePad() { close(); }
@@ -25,7 +26,9 @@ public:
 
 private:
     bool open(int deviceIndex);
+    bool controllerButtonHeld(PadButton button) const;
 
+    ControllerSettings settings_;
     SDL_GameController* controller_ = nullptr;
     SDL_Joystick* joystick_ = nullptr;  // the controller's own, or a plain joystick
     SDL_JoystickID instance_ = -1;

@@ -392,7 +392,7 @@ private:
     std::unique_ptr<SignalWatcher> watcher_;
     sdl::TickClock clock_;
     sdl::Presenter presenter_;
-    sdl::GamePad pad_;
+    sdl::GamePad pad_{options_.settings.controller};
     sdl::AudioOut audio_;
     KeyByteHandler keyHandler_ = nullptr;
     const uint8_t* page0_ = nullptr;

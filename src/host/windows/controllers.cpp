@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "host/controller_axes.h"
+#include "host/controller_buttons.h"
 
 namespace vork::windows {
 
@@ -28,7 +29,7 @@ int16_t downwardsAxis(int16_t upwards) {
     return upwards == kAxisFullNegative ? kAxisFullPositive : static_cast<int16_t>(-upwards);
 }
 
-Controllers::Controllers() {
+Controllers::Controllers(const ControllerSettings& settings) : settings_(settings) {
     // Newest first; 9.1.0 is on every Windows from Vista on.
     for (const wchar_t* dll : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
         xinput_ = LoadLibraryW(dll);
@@ -68,12 +69,32 @@ bool Controllers::readXInput(JoystickReading& r, uint64_t nowMs) {
     const XINPUT_GAMEPAD& g = state.Gamepad;
     const WORD b = g.wButtons;
     r.attached = true;
-    r.axisX = axisWithPad(g.sThumbLX, (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0,
-                          (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0);
-    r.axisY = axisWithPad(downwardsAxis(g.sThumbLY), (b & XINPUT_GAMEPAD_DPAD_UP) != 0,
-                          (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0);
-    if ((b & XINPUT_GAMEPAD_A) != 0) r.buttons |= 1;
-    if ((b & XINPUT_GAMEPAD_B) != 0) r.buttons |= 2;
+    const uint8_t deadZone = settings_.deadZonePercent;
+    r.axisX =
+        axisWithPad(axisWithDeadZone(g.sThumbLX, deadZone), (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0,
+                    (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0);
+    r.axisY = axisWithPad(axisWithDeadZone(downwardsAxis(g.sThumbLY), deadZone),
+                          (b & XINPUT_GAMEPAD_DPAD_UP) != 0, (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0);
+    // XInput's bit for each PadButton; the triggers are their own bytes, and
+    // XInputGetState never reports Guide.
+    static constexpr WORD kBits[] = {XINPUT_GAMEPAD_A,
+                                     XINPUT_GAMEPAD_B,
+                                     XINPUT_GAMEPAD_X,
+                                     XINPUT_GAMEPAD_Y,
+                                     XINPUT_GAMEPAD_LEFT_SHOULDER,
+                                     XINPUT_GAMEPAD_RIGHT_SHOULDER,
+                                     XINPUT_GAMEPAD_BACK,
+                                     XINPUT_GAMEPAD_START,
+                                     XINPUT_GAMEPAD_LEFT_THUMB,
+                                     XINPUT_GAMEPAD_RIGHT_THUMB,
+                                     0,
+                                     0,
+                                     0};
+    r.buttons = gameButtons(settings_.aimButton, settings_.fireButton, [&g, b](PadButton p) {
+        if (p == PadButton::LT) return triggerHeld(g.bLeftTrigger, 255);
+        if (p == PadButton::RT) return triggerHeld(g.bRightTrigger, 255);
+        return (b & kBits[static_cast<size_t>(p)]) != 0;
+    });
     return true;
 }
 
@@ -108,12 +129,17 @@ bool Controllers::readJoystick(JoystickReading& r, uint64_t nowMs) {
         return !centred && (from < to ? pov >= from && pov <= to : pov >= from || pov <= to);
     };
     r.attached = true;
-    r.axisX = axisWithPad(axisFromRange(info.dwXpos, caps.wXmin, caps.wXmax), towards(22500, 31500),
-                          towards(4500, 13500));
-    r.axisY = axisWithPad(axisFromRange(info.dwYpos, caps.wYmin, caps.wYmax), towards(31500, 4500),
-                          towards(13500, 22500));
-    if ((info.dwButtons & JOY_BUTTON1) != 0) r.buttons |= 1;
-    if ((info.dwButtons & JOY_BUTTON2) != 0) r.buttons |= 2;
+    const uint8_t deadZone = settings_.deadZonePercent;
+    r.axisX =
+        axisWithPad(axisWithDeadZone(axisFromRange(info.dwXpos, caps.wXmin, caps.wXmax), deadZone),
+                    towards(22500, 31500), towards(4500, 13500));
+    r.axisY =
+        axisWithPad(axisWithDeadZone(axisFromRange(info.dwYpos, caps.wYmin, caps.wYmax), deadZone),
+                    towards(31500, 4500), towards(13500, 22500));
+    const DWORD held = info.dwButtons;
+    r.buttons = gameButtons(settings_.aimButton, settings_.fireButton, [held](PadButton p) {
+        return (held >> plainJoystickButton(p) & 1) != 0;
+    });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host/host.h"
+#include "host/settings.h"
 
 namespace vork::windows {
 
@@ -20,7 +21,7 @@ int16_t downwardsAxis(int16_t upwards);
 
 class Controllers {
 public:
-    Controllers();
+    explicit Controllers(const ControllerSettings& settings);
     ~Controllers();
     Controllers(const Controllers&) = delete;
     Controllers& operator=(const Controllers&) = delete;
@@ -32,6 +33,7 @@ private:
     bool readXInput(JoystickReading& r, uint64_t nowMs);
     bool readJoystick(JoystickReading& r, uint64_t nowMs);
 
+    ControllerSettings settings_;
     using GetState = DWORD(WINAPI*)(DWORD, void*);
     HMODULE xinput_ = nullptr;
     GetState getState_ = nullptr;

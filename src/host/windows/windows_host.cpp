@@ -362,7 +362,7 @@ private:
     windows::WindowFrame frame_;
     windows::Presenter presenter_;
     windows::WaveOut audio_;
-    windows::Controllers controllers_;
+    windows::Controllers controllers_{options_.controller};
     windows::ModalLoop modal_;
     KeyByteHandler keyHandler_ = nullptr;
     HeldKeys held_;

@@ -10,6 +10,7 @@
 
 #include "host/host.h"
 #include "host/key_bindings.h"
+#include "host/settings.h"
 
 namespace vork {
 
@@ -17,6 +18,7 @@ struct WindowsOptions {
     bool fullscreen = false;
     int scale = 3;
     KeyBindings bindings = defaultBindings();  // the keys a player bound
+    ControllerSettings controller;             // the game's buttons and the stick's dead zone
     ScanKey screenshotKey = *bindableKeyByName(kDefaultScreenshotKey);
     // Given page 0 and the palette when the screenshot key goes down.
     std::function<void(const uint8_t* page0, const uint8_t* palette)> screenshot;
