@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+// Where the installed documents say more (the build names the installed
+// file); the source tree's page otherwise.
+#ifndef VORK_HEADLESS_DOC
+#define VORK_HEADLESS_DOC "docs/headless.md"
+#endif
+
 namespace vork {
 
 namespace {
@@ -63,7 +69,7 @@ const char* usageText() {
            "  --snap-at T,T,...   with --headless --replay: pictures at these ticks (tick-T.png)\n"
            "  --timedemo          with --headless --replay: say how many frames ran how fast\n"
            "\n"
-           "Headless runs, the script format and the exit codes: docs/headless.md\n";
+           "Headless runs, the script format and the exit codes: " VORK_HEADLESS_DOC "\n";
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv, PortOptions& options,

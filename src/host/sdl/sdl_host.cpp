@@ -223,6 +223,10 @@ public:
     JoystickReading joystick() override { return pad_.reading(); }
 
     bool startAudio(AudioRenderer renderer) override {
+        // The game starts its sound before it asks for the picture; where no
+        // window can open it goes no further, so the sound library (which
+        // leaves files in the home folder) is not started at all.
+        if (!displayCanOpen()) return false;
         bool playing = false;
         {
             const sdl::QuietStandardError quiet;
@@ -237,6 +241,16 @@ public:
     }
 
 private:
+    bool displayCanOpen() {
+        if (videoInit_) return true;
+        const sdl::QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        const bool shows =
+            sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return shows;
+    }
+
     // The moment pass slot n of the current schedule ends.
     WallClock::time_point passSlot(int64_t n) const {
         return passBase_ + Nanoseconds(n * kNanosecondsPerSecond / kPassesPerSecond);
