@@ -158,11 +158,12 @@ diff -u "$expected" "$work/installed" || fail "dpkg -L does not list what the pa
 # the build tree's pictures: the same output and the same pictures, with
 # stray data folders of empty pictures where another install might leave
 # them (a `cmake --install --prefix /usr`, say).
-for stray in /usr/share/vork /usr/games/share/vork; do
+# (each made only where nothing is, and removed whole)
+for stray in /usr/share/vork /usr/games/share; do
   [ -e "$stray" ] && continue
   strays+=("$stray")
-  mkdir -p "$stray"
-  for n in 0 1 2 3 4 5; do : >"$stray/vork_vol.00$n"; done
+  mkdir -p "${stray%/vork}/vork"
+  for n in 0 1 2 3 4 5; do : >"${stray%/vork}/vork/vork_vol.00$n"; done
 done
 cat >"$work/script.txt" <<'SCRIPT'
 50 snap splash
