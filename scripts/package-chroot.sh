@@ -65,7 +65,9 @@ cp "$dsc" "$logs/release/${source}_${version%-*}.orig.tar.gz" "$logs/release/${s
 in_root useradd -m builder
 chroot "$root" chown builder /build
 in_root su builder -c "cd /build && dpkg-source -x $(basename "$dsc") $source" >"$logs/build.log" 2>&1
-in_root apt-get -q -y build-dep "/build/$source" >"$logs/build-dep.log" 2>&1 ||
+# (mmdebstrap leaves no package lists behind)
+in_root apt-get -q update >"$logs/build-dep.log" 2>&1
+in_root apt-get -q -y build-dep "/build/$source" >>"$logs/build-dep.log" 2>&1 ||
   { tail -20 "$logs/build-dep.log" >&2; echo "package-chroot: apt-get build-dep failed" >&2; exit 1; }
 start=$SECONDS
 in_root su builder -c "cd /build/$source && ${VORK_CHROOT_CORES:+taskset -c $VORK_CHROOT_CORES} dpkg-buildpackage -us -uc" \
