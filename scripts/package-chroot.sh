@@ -63,7 +63,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRON
 mkdir -p "$root/build"
 cp "$dsc" "$logs/release/${source}_${version%-*}.orig.tar.gz" "$logs/release/${source}_$version.debian.tar.xz" "$root/build/"
 in_root useradd -m builder
-chroot "$root" chown builder /build
+chroot "$root" chown -R builder /build
 in_root su builder -c "cd /build && dpkg-source -x $(basename "$dsc") $source" >"$logs/build.log" 2>&1
 # (mmdebstrap leaves no package lists behind)
 in_root apt-get -q update >"$logs/build-dep.log" 2>&1

@@ -32,10 +32,15 @@ arch=$(dpkg --print-architecture)
 src="$build/vork-$upstream"
 rm -rf "$src"
 mkdir -p "$src"
-# The tree's files, committed or not, that git does not ignore.
-git ls-files -z --cached --others --exclude-standard |
-  (while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done) |
-  tar -c --null -T - | tar -x -C "$src"
+# The tree's files, committed or not, that git does not ignore; in an
+# unpacked release tarball, all but the build folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    (while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done) |
+    tar -c --null -T - | tar -x -C "$src"
+else
+  tar -c --exclude='./build*' --exclude='./obj-*' . | tar -x -C "$src"
+fi
 
 # debhelper sets HOME to a folder of its own: ccache keeps its usual one.
 if command -v ccache >/dev/null; then
