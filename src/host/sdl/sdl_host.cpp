@@ -148,6 +148,10 @@ public:
         sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
+        if (videoChecked_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoChecked_ = false;
+        }
         sdl::WindowOptions window;
         window.fullscreen = options_.fullscreen;
         window.scale = options_.scale;
@@ -241,14 +245,19 @@ public:
     }
 
 private:
+    // The video system stays up for the window (one display connection, not
+    // two); openWindow hands this reference back once it holds its own.
     bool displayCanOpen() {
-        if (videoInit_) return true;
+        if (videoInit_ || videoChecked_) return true;
         const sdl::QuietStandardError quiet;
+        sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        const bool shows =
-            sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return shows;
+        if (!sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        videoChecked_ = true;
+        return true;
     }
 
     // The moment pass slot n of the current schedule ends.
@@ -376,6 +385,7 @@ private:
     KeyByteHandler keyHandler_ = nullptr;
     AltEnterFilter altEnter_;
     bool videoInit_ = false;
+    bool videoChecked_ = false;  // displayCanOpen holds the video system for the window
     bool videoBlocks_ = false;
     bool saidNoDisplay_ = false;
     bool saidNoSound_ = false;
