@@ -9,6 +9,8 @@
 #   ./test.sh fresh        the README's commands on a clean Debian 12 in a
 #                          chroot (not in the full run: it fetches a whole
 #                          system and runs a full run inside it)
+#   ./test.sh debian       Debian's build of the release tarball with its tests
+#                          on a clean Debian 12, lintian and the autopkgtest there
 #
 # Every stage but deps uses the test build, build-test, which the build
 # stage makes; the others keep build folders of their own (see each script).
@@ -38,6 +40,7 @@ about[tsan]="the sound and SDL tests under ThreadSanitizer (build-tsan)"
 about[fuzz]="a minute of fuzzing the image reader (build-fuzz)"
 about[bench]="the benchmark table: measured, not judged"
 about[fresh]="the README's ./play.sh and test command on a clean Debian 12 in a chroot, as root"
+about[debian]="dpkg-buildpackage of the release's source package on a clean Debian 12, its tests, lintian, autopkgtest (as root)"
 
 # The full run, in order. A name ending in & runs in the background beside
 # the stages after it (its output goes to $build/stage-NAME.log and is shown
@@ -54,8 +57,9 @@ if [ "$jobs" -lt 4 ]; then
 fi
 quick_run=(build ctest)
 # Stages that run only when named: the full run inside a fresh system takes
-# 13 to 25 minutes and fetches the system first.
-other_stages=(fresh)
+# 13 to 25 minutes and fetches the system first; Debian's build of the
+# release fetches one too.
+other_stages=(fresh debian)
 
 # A unity build (each folder's files compiled a few at a time as one) halves
 # the build from nothing; the package build (scripts/package-deb.sh) compiles
@@ -92,6 +96,7 @@ stage_tsan() { scripts/sanitizers.sh tsan; }
 stage_fuzz() { scripts/fuzz.sh 60; }
 stage_bench() { VORK_BENCH_BUILD=$build scripts/bench.sh; }
 # Its logs go beside the other stages' (VORK_FRESH_LOGS, if set, elsewhere).
+stage_debian() { scripts/package-chroot.sh; }
 stage_fresh() { VORK_FRESH_LOGS=${VORK_FRESH_LOGS:-$build} scripts/fresh-debian.sh; }
 
 # --- running them ---------------------------------------------------------

@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # The Debian package, built and checked the way a player would meet it:
-# its file list, lintian, the AppStream and desktop files, installed with
-# apt (which pulls its dependencies), the installed program's version, a
-# headless run on the installed pictures against the build tree's, the real
-# window's class and icon under Xvfb, every --help option in the manual
-# page, and removed again, leaving nothing behind.
+# built again under umask 077 to the same bytes, its file list and -dbgsym
+# package, lintian on the binary and on the source package, the AppStream
+# and desktop files, installed with apt (which pulls its dependencies), the
+# installed program's version, a headless run on the installed pictures
+# against the build tree's with stray data folders about, the autopkgtest
+# (null runner), the real window's class and icon under Xvfb, every --help
+# option in the manual page and the document it points to, and removed
+# again, leaving nothing behind.
+#
+# The build leaves out the test suite (DEB_BUILD_OPTIONS=nocheck): the ctest
+# stage has run it, and a build with it is Debian's (HACKING.md, "How to make
+# a release").
 #
 # Installing needs root: as another user the package is built and checked,
 # and the install, run and removal checks are skipped, saying so.
 # Usage: scripts/package-test.sh   (build folder: $VORK_DEB_BUILD, default build-deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh packages dpkg-dev lintian appstream desktop-file-utils man-db xvfb xdotool x11-utils
+scripts/deps.sh packages dpkg-dev debhelper lintian appstream desktop-file-utils man-db xvfb xdotool x11-utils autopkgtest
 
 work=$(mktemp -d /tmp/vork-package-test.XXXXXX)
 xvfb_pid=""
 vork_pid=""
 installed=no
+strays=()
 cleanup() {
+  [ ${#strays[@]} -eq 0 ] || rm -rf "${strays[@]}"
   [ -n "$vork_pid" ] && kill "$vork_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   # a failed check does not leave the package installed
@@ -29,17 +38,30 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "package-test: $*" >&2; exit 1; }
 
-build=${VORK_DEB_BUILD:-build-deb}
+build=$(realpath -m "${VORK_DEB_BUILD:-build-deb}")
+export DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck
 deb=$(VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work")
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-appstream_id=$(sed -n 's/^VORK_APPSTREAM_ID:STRING=//p' "$build/CMakeCache.txt")
-[ "$(basename "$deb")" = "vork_${version}_$(dpkg --print-architecture).deb" ] ||
+debian_version=$(dpkg-parsechangelog -S Version)
+version=${debian_version%-*}
+cache=$(echo "$build"/vork-"$version"/obj-*/CMakeCache.txt)
+[ "$version" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")" ] ||
+  fail "debian/changelog is for $version, the project is $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")"
+appstream_id=$(sed -n 's/^VORK_APPSTREAM_ID:STRING=//p' "$cache")
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "vork_${debian_version}_$arch.deb" ] ||
   fail "package named $(basename "$deb")"
 echo "package-test: built $deb"
-# Made again from the same build, it is the same file, byte for byte.
+# Built again, under a umask that keeps everything private, it is the same
+# file, byte for byte.
 mkdir -p "$work/again"
-again=$(VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work/again")
-cmp "$deb" "$again" || fail "a second package from the same build differs"
+again=$(umask 077 && VORK_DEB_BUILD="$build" scripts/package-deb.sh "$work/again")
+cmp "$deb" "$again" || fail "a second package built under umask 077 differs"
+# The debug symbols are in their own package, by the program's build id.
+dbgsym="$build/vork-dbgsym_${debian_version}_$arch.deb"
+build_id=$(readelf -n "$build/vork-$version/debian/vork/usr/games/vork" | sed -n 's/.*Build ID: //p')
+dpkg-deb -c "$dbgsym" >"$work/dbgsym-files"
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" "$work/dbgsym-files" ||
+  fail "the -dbgsym package holds no symbols for build id $build_id"
 
 # --- what the package holds ---------------------------------------------------
 expected="$work/expected-files"
@@ -51,17 +73,29 @@ expected="$work/expected-files"
   echo usr/share/icons/hicolor/scalable/apps/vork.svg
   echo "usr/share/metainfo/$appstream_id.metainfo.xml"
   echo usr/share/man/man6/vork.6.gz
+  echo usr/share/lintian/overrides/vork
   echo usr/share/doc/vork/copyright
   echo usr/share/doc/vork/changelog.gz
+  echo usr/share/doc/vork/changelog.Debian.gz
+  echo usr/share/doc/vork/README.md
+  for doc in docs/*.md; do echo "usr/share/doc/vork/$doc"; done
 } | sort >"$expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/files"
 diff -u "$expected" "$work/files" || fail "the package's file list is not the expected one"
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "Depends does not name SDL2"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "Section is not games"
 
+# --- the source package, from a release tarball of the commit -----------------
+# (scripts/release.sh as for a tag; the working tree's changes are in the
+# binary package only)
+release=$(VORK_RELEASE_COMMIT=1 scripts/release.sh HEAD "$work/release")
+dsc=$(echo "$release" | sed -n 's/\.dsc$/&/p')
+[ -f "$dsc" ] || fail "release.sh made no source package: $release"
+dpkg-source -x "$dsc" "$work/vork-$version" >/dev/null || fail "dpkg-source -x $dsc"
+
 # --- lintian: no error, no warning ---------------------------------------------
 echo "package-test: lintian"
-lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' |
+lintian --fail-on error,warning --info "$deb" "$dbgsym" "$dsc" 2>&1 | grep -v 'running with root privileges' |
   tee "$work/lintian.txt" || true
 if grep -qE '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
 echo "package-test: lintian: $(grep -cE '^[EWIPX]: ' "$work/lintian.txt" || true) tags," \
@@ -98,7 +132,8 @@ fi
 # What lies where the package installs, before it comes, to compare after it
 # has gone (caches that triggers refresh are not the package's files).
 places="/usr/games /usr/share/games /usr/share/applications /usr/share/icons/hicolor
-  /usr/share/metainfo /usr/share/man/man6 /usr/share/doc/vork /var/lib/dpkg/info"
+  /usr/share/metainfo /usr/share/man/man6 /usr/share/doc/vork /usr/share/lintian/overrides
+  /usr/share/vork /usr/games/share /var/lib/dpkg/info"
 list_places() {
   # shellcheck disable=SC2086
   { find $places 2>/dev/null || true; } |
@@ -120,7 +155,16 @@ diff -u "$expected" "$work/installed" || fail "dpkg -L does not list what the pa
 [ "$(/usr/games/vork --version)" = "vork $version" ] || fail "/usr/games/vork --version"
 
 # The installed program, with no --data, against the build tree's program on
-# the build tree's pictures: the same output and the same pictures.
+# the build tree's pictures: the same output and the same pictures, with
+# stray data folders of empty pictures where another install might leave
+# them (a `cmake --install --prefix /usr`, say).
+# (each made only where nothing is, and removed whole)
+for stray in /usr/share/vork /usr/games/share; do
+  [ -e "$stray" ] && continue
+  strays+=("$stray")
+  mkdir -p "${stray%/vork}/vork"
+  for n in 0 1 2 3 4 5; do : >"${stray%/vork}/vork/vork_vol.00$n"; done
+done
 cat >"$work/script.txt" <<'SCRIPT'
 50 snap splash
 125 snap menu
@@ -132,8 +176,8 @@ cat >"$work/script.txt" <<'SCRIPT'
 SCRIPT
 mkdir -p "$work/snaps-installed" "$work/snaps-build"
 (cd "$work" && /usr/games/vork --headless --script script.txt --snap-dir snaps-installed \
-  --max-ticks 1000 PELDA >out-installed.txt) || fail "the installed program's headless run"
-"$build/vork" --headless --script "$work/script.txt" --snap-dir "$work/snaps-build" \
+  --max-ticks 1000 PELDA >out-installed.txt 2>err-installed.txt) || fail "the installed program's headless run"
+"$(dirname "$cache")/vork" --headless --script "$work/script.txt" --snap-dir "$work/snaps-build" \
   --max-ticks 1000 PELDA >"$work/out-build.txt" || fail "the build tree's headless run"
 cmp "$work/out-installed.txt" "$work/out-build.txt" || fail "standard output differs"
 for name in splash menu round; do
@@ -142,6 +186,16 @@ for name in splash menu round; do
 done
 # and they show something: a picture of a few colours is no splash
 [ "$(stat -c %s "$work/snaps-installed/splash.png")" -gt 4000 ] || fail "the splash looks empty"
+[ ! -s "$work/err-installed.txt" ] || { cat "$work/err-installed.txt" >&2; fail "the installed program said something on standard error"; }
+[ ${#strays[@]} -eq 0 ] || rm -rf "${strays[@]}"
+strays=()
+
+# The package's autopkgtest, on the installed package (the null runner: this
+# machine), with the source package's tests.
+echo "package-test: autopkgtest"
+autopkgtest --no-built-binaries "$deb" "$work/vork-$version" -- null >"$work/autopkgtest.log" 2>&1 ||
+  { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
+grep -E '^stored-runs +PASS' "$work/autopkgtest.log" || { cat "$work/autopkgtest.log" >&2; fail "autopkgtest did not pass stored-runs"; }
 
 # The real window: its class is the desktop file's StartupWMClass, its icon
 # the 48 x 48 one.
@@ -183,6 +237,9 @@ MANPAGER=cat MANWIDTH=100 man 6 vork >"$work/man.txt" 2>/dev/null || fail "man 6
 for option in $(/usr/games/vork --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
 done
+# and the document that --help points to is installed there
+doc=$(/usr/games/vork --help | grep -oE '/usr/share/doc/vork/[^ ]*\.md')
+[ -f "$doc" ] || fail "--help points to $doc, which is not installed"
 
 # --- removed, leaving nothing behind -----------------------------------------
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 purge -y vork >>"$work/apt.log" 2>&1 || fail "apt-get purge"

@@ -19,7 +19,8 @@
 #       build-test/tests/vork_autopilot_scripts tests/replays
 #
 # VORK is the built binary, DATA the data directory it plays with (the
-# build's share/vork).
+# build's share/vork; empty: the one the program finds itself, as the
+# package's autopkgtest has it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=$here/tests/replays
@@ -41,7 +42,9 @@ sha() { sha256sum "$1" | cut -d' ' -f1; }
 # Replays NAME into DIR: out.txt, err.txt, a.wav, tick-T.png; prints the exit code.
 replay_into() {
     local vork=$1 data=$2 name=$3 dir=$4 code=0
-    "$vork" --headless --data "$data" --replay "$runs/$name.vrp" --snap-dir "$dir" \
+    local with_data=()
+    [[ -z $data ]] || with_data=(--data "$data")
+    "$vork" --headless "${with_data[@]}" --replay "$runs/$name.vrp" --snap-dir "$dir" \
         --audio-out "$dir/a.wav" --snap-at "$(snap_ticks "$name")" \
         >"$dir/out.txt" 2>"$dir/err.txt" || code=$?
     echo "$code"

@@ -16,18 +16,19 @@ std::filesystem::path programDirectory(const char* argv0) {
 }  // namespace
 
 std::filesystem::path dataDirectoryBeside(const std::filesystem::path& programDir,
+                                          const std::filesystem::path& installedFromProgram,
                                           const std::filesystem::path& installedDataDir) {
-    const std::filesystem::path up = programDir.parent_path();
     for (const std::filesystem::path& candidate :
-         {programDir / "share" / "vork", up / "share" / "vork", up / "share" / "games" / "vork"}) {
+         {(programDir / installedFromProgram).lexically_normal(), programDir / "share" / "vork"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }
     return installedDataDir;
 }
 
-std::filesystem::path defaultDataDirectory(const char* argv0, const char* installedDataDir) {
-    return dataDirectoryBeside(programDirectory(argv0), installedDataDir);
+std::filesystem::path defaultDataDirectory(const char* argv0, const char* installedFromProgram,
+                                           const char* installedDataDir) {
+    return dataDirectoryBeside(programDirectory(argv0), installedFromProgram, installedDataDir);
 }
 
 }  // namespace vork

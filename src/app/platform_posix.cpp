@@ -6,6 +6,9 @@
 #ifndef VORK_INSTALL_DATA_DIR
 #define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
 #endif
+#ifndef VORK_DATA_FROM_PROGRAM
+#define VORK_DATA_FROM_PROGRAM "../share/vork"
+#endif
 
 namespace vork {
 
@@ -14,7 +17,7 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 }
 
 std::filesystem::path programDataDirectory(const char* argv0) {
-    return defaultDataDirectory(argv0, VORK_INSTALL_DATA_DIR);
+    return defaultDataDirectory(argv0, VORK_DATA_FROM_PROGRAM, VORK_INSTALL_DATA_DIR);
 }
 
 std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {

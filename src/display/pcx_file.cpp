@@ -202,14 +202,23 @@ std::optional<std::filesystem::path> regularFile(const char* fileName) {
     }
 }
 
+// The game draws nothing for a picture it cannot open, as it always did; the
+// port says which one, so that a wrong data directory is not a silent black
+// screen. Standard output stays the game's.
+PcxStatus cannotOpen(const char* fileName) {
+    std::fprintf(stderr, "vork: cannot open the picture %s (the data directory is %s)\n",
+                 fileName ? fileName : "(none)", utf8Name(dosDirectories().current).c_str());
+    return kPcxCannotOpen;
+}
+
 }  // namespace
 
 PcxStatus showPcxFile(const char* fileName, int16_t keepPalette) {
     const std::optional<std::filesystem::path> path = regularFile(fileName);
-    if (!path) return kPcxCannotOpen;
+    if (!path) return cannotOpen(fileName);
     OpenFile open;
     open.file = openFile(*path, "rb");
-    if (open.file == nullptr) return kPcxCannotOpen;
+    if (open.file == nullptr) return cannotOpen(fileName);
     // Large reads from the system: a long file costs few calls.
     std::setvbuf(open.file, nullptr, _IOFBF, kSystemReadSize);
 

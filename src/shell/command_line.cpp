@@ -8,6 +8,12 @@
 
 #include "host/exit_codes.h"
 
+// Where the installed documents say more (the build names the installed
+// file); the source tree's page otherwise.
+#ifndef VORK_HEADLESS_DOC
+#define VORK_HEADLESS_DOC "docs/headless.md"
+#endif
+
 namespace vork {
 
 namespace {
@@ -191,7 +197,7 @@ std::string makeUsageText() {
     }
     text +=
         "\n"
-        "Headless runs, the script format and the exit codes: docs/headless.md\n";
+        "Headless runs, the script format and the exit codes: " VORK_HEADLESS_DOC "\n";
     return text;
 }
 

@@ -83,6 +83,9 @@ const char* faultName(Fault f) {
 // Whether the reader refuses the file (status 1 or 2: the page stays as it
 // was), or draws from it.
 bool refused(Fault f) { return f != Fault::ShortData && f != Fault::GarbageData; }
+bool unopenable(Fault f) {
+    return f == Fault::Missing || f == Fault::Unreadable || f == Fault::Directory;
+}
 
 bool allOf(const Snapshot& s, uint8_t c) { return s.count(0, 319, 0, 199, c) == 320 * 200; }
 bool rowOf(const Snapshot& s, int y, uint8_t c) { return s.count(0, 319, y, y, c) == 320; }
@@ -203,7 +206,15 @@ TEST_P(ImageFault, TheGameGoesOnAndQuitsCleanly) {
 
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, test::sessionReport(0));
-    EXPECT_EQ(r.err, "");
+    // A picture that cannot be opened is named on standard error (each time
+    // the game asks for it); one that opens says nothing, however damaged.
+    if (unopenable(fault)) {
+        EXPECT_NE(r.err.find(std::string("vork: cannot open the picture ")), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(picture.file), std::string::npos) << r.err;
+    } else {
+        EXPECT_EQ(r.err, "");
+    }
 
     const Snapshot s = test::readSnapshot(snaps / (std::string(picture.snap) + ".png"));
     ASSERT_TRUE(s.ok) << picture.snap;

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "support/child_process.h"
 #include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace vork {
 namespace {
@@ -82,6 +84,35 @@ TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
         // One line of the port's own, and none of the libraries' (Wayland's
         // client complains of XDG_RUNTIME_DIR when it is not set).
         EXPECT_EQ(r.err, "vork: no display to show the window on\n");
+    }
+}
+
+// Where no window can open, the sound is not started either: the sound
+// library leaves nothing in the home folder or the temporary one (PulseAudio's
+// client would make ~/.config/pulse and a pulse-* folder).
+TEST(WithoutDisplay, NothingIsLeftInTheHomeOrTemporaryFolder) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "tmp");
+    test::ChildOptions options;
+    options.args = {"--data", VORK_BUILD_DATA_DIR};
+    options.env = {"SDL_VIDEODRIVER",
+                   "SDL_AUDIODRIVER",
+                   "WAYLAND_DISPLAY",
+                   "DISPLAY=:97",
+                   "XDG_RUNTIME_DIR",
+                   "XDG_CONFIG_HOME",
+                   "PULSE_SERVER",
+                   "HOME=" + (dir / "home").string(),
+                   "TMPDIR=" + (dir / "tmp").string()};
+    test::Child child(options);
+    const RunResult r = child.finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, kSorry);
+    EXPECT_EQ(r.err, "vork: no display to show the window on\n");
+    for (const char* folder : {"home", "tmp"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_TRUE(std::filesystem::is_empty(dir / folder));
     }
 }
 

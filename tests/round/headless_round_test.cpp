@@ -118,7 +118,7 @@ TEST_P(RoundStart, ShowsLevelOneOverTheGroundAndThePlantStacks) {
              GetParam().words);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, sessionReport(0));
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(unopenedPictures(r.err), "c:\\vork\\vork_vol.000\n") << "the fixture has no splash";
     const int h = GetParam().height;
     for (const char* name : {"level", "first"}) {
         SCOPED_TRACE(name);

@@ -20,6 +20,7 @@ using test::readSnapshot;
 using test::RunResult;
 using test::sessionReport;
 using test::Snapshot;
+using test::unopenedPictures;
 
 using test::kInfoAColour;
 using test::kInfoBColour;
@@ -47,7 +48,9 @@ TEST(StartAndQuit, WithNoFilesAtAllTheScreensAreBlackAndQuitReportsZero) {
     RunResult r = run.run("10 snap splash\n120 snap menu\n" + quitAt(130));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, sessionReport(0));
-    EXPECT_EQ(r.err, "");
+    // each picture named as the game asks for it
+    EXPECT_EQ(unopenedPictures(r.err),
+              "c:\\vork\\vork_vol.000\nvork_vol.003\nvork_vol.001\nvork_vol.003\n");
     for (const char* name : {"splash", "menu"}) {
         Snapshot s = readSnapshot(run.snap(name));
         ASSERT_TRUE(s.ok) << name;

@@ -50,4 +50,20 @@ std::string sessionReport(int best) {
            "\n";
 }
 
+std::string unopenedPictures(const std::string& err) {
+    const std::string prefix = "vork: cannot open the picture ";
+    std::string out;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        if (end == std::string::npos) end = err.size();
+        std::string line = err.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0)
+            line = line.substr(prefix.size(), line.find(" (") - prefix.size());
+        out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace vork::test

@@ -46,4 +46,8 @@ private:
 // included.
 std::string sessionReport(int best);
 
+// Standard error with each "cannot open the picture" line cut to the
+// picture's name: what a run on a partial set of pictures should say.
+std::string unopenedPictures(const std::string& err);
+
 }  // namespace vork::test

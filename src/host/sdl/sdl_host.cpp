@@ -148,6 +148,10 @@ public:
         sdl::nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoInit_ = true;
+        if (videoChecked_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoChecked_ = false;
+        }
         sdl::WindowOptions window;
         window.fullscreen = options_.settings.fullscreen;
         window.scale = options_.scale;
@@ -224,6 +228,10 @@ public:
     JoystickReading joystick() override { return pad_.reading(); }
 
     bool startAudio(AudioRenderer renderer) override {
+        // The game starts its sound before it asks for the picture; where no
+        // window can open it goes no further, so the sound library (which
+        // leaves files in the home folder) is not started at all.
+        if (!displayCanOpen()) return false;
         bool playing = false;
         {
             const sdl::QuietStandardError quiet;
@@ -240,6 +248,21 @@ public:
     void wakeAudio() override { audio_.wake(); }
 
 private:
+    // The video system stays up for the window (one display connection, not
+    // two); openWindow hands this reference back once it holds its own.
+    bool displayCanOpen() {
+        if (videoInit_ || videoChecked_) return true;
+        const sdl::QuietStandardError quiet;
+        sdl::nameWindowClass();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!sdl::driverShowsPicture(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        videoChecked_ = true;
+        return true;
+    }
+
     // Pumps events, delivers key bytes, keeps a silent speaker's time and presents
     // until `deadline` (or, for a poll, until events have been handled),
     // sleeping in between.
@@ -399,6 +422,7 @@ private:
     const uint8_t* palette_ = nullptr;
     AltEnterFilter altEnter_;
     bool videoInit_ = false;
+    bool videoChecked_ = false;  // displayCanOpen holds the video system for the window
     bool videoBlocks_ = false;
     bool saidNoDisplay_ = false;
     bool saidNoSound_ = false;
