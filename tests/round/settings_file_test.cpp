@@ -26,6 +26,9 @@ const char* kMoveRight =
     "210.5 down KP6\n220.5 snap with-kp6\n220.5 up KP6\n"
     "230 quit\n";
 
+// The fixture has no splash: a run says so, and nothing else.
+const char* kNoSplash = "c:\\vork\\vork_vol.000\n";
+
 size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -70,7 +73,7 @@ TEST_F(PlayersSettingsFile, ABoundKeyMovesTheCrosshairAndTheOldOneNoLongerDoes) 
     writeTextFile(file, "# the right hand on the letters\nright = L\n");
     const RunResult r = play(kMoveRight, {"--settings-file", file.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(unopenedPictures(r.err), kNoSplash);
     EXPECT_EQ(column("with-l"), 75);
     EXPECT_EQ(column("with-kp6"), 75) << "KP6 is no longer right";
     EXPECT_EQ(readTextFile(file), "# the right hand on the letters\nright = L\n");
@@ -142,7 +145,7 @@ TEST_F(PlayersSettingsFile, AFileThatCannotBeReadOrIsNotThereStillPlays) {
     const fs::path missing = home / "no" / "such" / "vork.ini";
     r = play(kMoveRight, {"--settings-file", missing.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(unopenedPictures(r.err), kNoSplash);
     EXPECT_FALSE(fs::exists(home / "no"));
 
     // A file in a folder that cannot be written is read all the same.
@@ -152,7 +155,7 @@ TEST_F(PlayersSettingsFile, AFileThatCannotBeReadOrIsNotThereStillPlays) {
     r = play(kMoveRight, {"--settings-file", (home / "locked" / "vork.ini").string()});
     chmod((home / "locked").c_str(), 0755);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(unopenedPictures(r.err), kNoSplash);
     EXPECT_EQ(column("with-l"), 75);
 }
 
