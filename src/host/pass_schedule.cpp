@@ -5,13 +5,18 @@
 namespace vork {
 
 int64_t PassSchedule::passEnds(int64_t now) {
-    if (!started_ || now > slotEnds(count_ + kPassesBehindToResync)) {
+    if (!started_ || tooLateToCatchUp(now - slotEnds(count_), countsPerSecond_)) {
         started_ = true;
         base_ = now;
         count_ = 0;
     }
     ++count_;
     return slotEnds(count_);
+}
+
+bool tooLateToCatchUp(int64_t late, int64_t countsPerSecond) {
+    return static_cast<__int128>(late) * kPassesPerSecond >
+           static_cast<__int128>(kPassesBehindToResync) * countsPerSecond;
 }
 
 int64_t PassSchedule::slotEnds(int64_t n) const {

@@ -14,6 +14,11 @@ namespace vork {
 // How many passes behind its slot a pass may begin and still catch up.
 constexpr int64_t kPassesBehindToResync = 3;
 
+// Whether a moment that comes `late` counts after its due time, on a clock of
+// `countsPerSecond`, is more than kPassesBehindToResync passes behind: then
+// whatever paces by that clock starts afresh from now instead of catching up.
+bool tooLateToCatchUp(int64_t late, int64_t countsPerSecond);
+
 class PassSchedule {
 public:
     // `countsPerSecond`: the rate of the clock the moments are counted on.

@@ -459,6 +459,66 @@ TEST(RecordReplay, AHugePictureIsSummedOnlyAsFarAsTheGameReadsIt) {
     EXPECT_NE(again.err.find("vork_vol.000 differs"), std::string::npos) << again.err;
 }
 
+// Files of hundreds of MB, their sums right but for what makes them hostile:
+// 160 MiB of one-byte calls whose last block's sum is wrong, and 200 MiB of
+// key bytes for one call. Each is refused (exit code 2) while the program
+// may take far less address space than the file's size (it needs some
+// 24 MiB, most of it its libraries): it is read a block at a time, and a
+// group's key bytes are bounded. Under a sanitizer, which needs the address
+// space, the files are a tenth as long, to keep the test quick.
+TEST(RecordReplay, AHugeHostileFileIsRefusedInLittleMemory) {
+    Recorded r;
+    record(r);
+    const ReplayParts parts = splitReplay(readAll(r.file()));
+    ASSERT_FALSE(parts.header.empty());
+    const auto path = r.file().parent_path() / "huge.vrp";
+    // The file as its header and `count` blocks of the same records, each
+    // with its sum carried on, the last one's spoilt when `spoilLast`.
+    auto writeHuge = [&](const std::string& records, size_t count, bool spoilLast) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << parts.header;
+        const auto* head = reinterpret_cast<const uint8_t*>(parts.header.data());
+        uint32_t sum = readUint32(head + parts.header.size() - 4);
+        for (size_t i = 0; i < count; ++i) {
+            std::string block;
+            appendLeb128(block, static_cast<uint32_t>(records.size()));
+            block += records;
+            sum = crc32Of(reinterpret_cast<const uint8_t*>(records.data()), records.size(), sum);
+            appendUint32(block, spoilLast && i + 1 == count ? ~sum : sum);
+            out << block;
+        }
+    };
+    constexpr unsigned long long kLimit = 48ull << 20;
+    constexpr size_t kTenths = kAddressSpaceLimited ? 10 : 1;
+    auto refused = [&](const char* message) {
+        ChildOptions options;
+        options.args = {"--headless", "--data", r.run.dataDir().string(), "--replay",
+                        path.string()};
+        if (kAddressSpaceLimited) options.addressSpaceLimit = kLimit;
+        Child child(options);
+        const RunResult again = child.finish(std::chrono::seconds(120));
+        if (kAddressSpaceLimited) {
+            EXPECT_GT(std::filesystem::file_size(path), 3 * kLimit);
+        }
+        EXPECT_EQ(again.exitCode, 2) << message << ": " << again.err;
+        EXPECT_EQ(again.out, "") << message;
+        EXPECT_NE(again.err.find(message), std::string::npos) << again.err;
+    };
+    // A Ticks call with nothing new: a block holds at most 4096 calls.
+    writeHuge(std::string(4096, '\0'), 4096 * kTenths, true);
+    refused("damaged at byte");
+    // Keys records of 4096 bytes each, a block of 1 MiB full of them, and
+    // not one call to end the group.
+    std::string keys;
+    while (keys.size() + 4099 <= (1u << 20)) {
+        keys += '\x9f';
+        appendLeb128(keys, 4096);
+        keys += std::string(4096, '\x1c');
+    }
+    writeHuge(keys, 20 * kTenths, false);
+    refused("more than 65536 key bytes");
+}
+
 // A recording into a FIFO whose reader never comes, or never reads (its
 // pipe made small, so that the session's recording cannot fit): the game
 // plays to its end all the same, and the recording is a lost output, said

@@ -42,7 +42,31 @@ diff -u "$dir/window.out" "$x_dir/stdout"
 heard=$(tr -d '\000' <"$dir/speaker.raw" | wc -c)
 (( heard > 0 )) || { echo "the window replay's speaker stayed silent"; exit 1; }
 tail -c +45 "$dir/headless.wav" | tr -d '\000' >"$dir/made"
-tr -d '\000' <"$dir/speaker.raw" >"$dir/played"
-cmp "$dir/made" "$dir/played" ||
-    { echo "the window replay's speaker did not play the recorded sound whole ($(wc -c <"$dir/played") of $(wc -c <"$dir/made") bytes)"; exit 1; }
+played_whole() {
+    tr -d '\000' <"$1" >"$dir/played"
+    cmp "$dir/made" "$dir/played" ||
+        { echo "the window replay's speaker did not play the recorded sound whole$2 ($(wc -c <"$dir/played") of $(wc -c <"$dir/made") bytes)"; exit 1; }
+}
+played_whole "$dir/speaker.raw" ""
 echo "window replay: the window's report, and its sound whole"
+
+# Stopped in the round (Ctrl+Z) and let go again (fg), the replay goes on at
+# its pace, as the live game does, where one that raced to catch up with its
+# clock would push the missed seconds of sound at once at the speaker, whose
+# queue holds one: the round-over effect, the first sound after the round's
+# paced passes, would never be heard whole. (The speaker's thread is stopped
+# with the rest, so a replay that keeps its pace loses nothing.)
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/stopped.raw VORK=$vork \
+    x_game_start --data "$data" --replay "$dir/w.vrp"
+x_game_window
+x_wait_for_screen round
+kill -STOP "$x_game_pid"
+stopped() { [[ $(awk '{ print $3 }' "/proc/$x_game_pid/stat") == T ]]; }
+x_wait_until stopped || { echo "the window replay did not stop"; exit 1; }
+sleep 3 # the time it stays stopped, which its clock counts on
+kill -CONT "$x_game_pid"
+x_game_wait
+[[ $x_game_status == 0 ]] || { echo "the stopped window replay ended with $x_game_status"; cat "$x_dir/stderr"; exit 1; }
+diff -u "$dir/window.out" "$x_dir/stdout"
+played_whole "$dir/stopped.raw" " after it was stopped"
+echo "window replay stopped and let go: its sound whole"

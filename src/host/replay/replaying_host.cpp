@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "host/bios_ticks.h"
+#include "host/pass_schedule.h"
 #include "host/quit_signals.h"
 
 namespace vork {
@@ -182,7 +183,7 @@ public:
             outOfStep(call, "waitForTick(" + std::to_string(tick) + ")",
                       " waited for tick " + std::to_string(call.tick));
         ++stats_.frames;
-        played(call, [&] { inner_.waitForTick(tick); });
+        played(call, [&] { inner_.waitForTick(onInnerClock(tick)); });
     }
     void pass() override {
         if (outside_) throw QuitRequest{};
@@ -203,10 +204,18 @@ public:
         // call's own sound is made by then), ending a tick before the
         // speaker has played it all, so that the next poll's sound follows
         // with no gap.
+        // A poll that comes too late to catch up (the program was stopped, the
+        // machine stalled) starts that pace afresh from now, as the live
+        // game's passes do, instead of racing through the sound it missed.
         played(call, [&] {
-            const uint32_t due =
-                audioStartTick_ + ticksAfter(static_cast<int64_t>(soundMade_), kAudioRate);
             const uint32_t now = inner_.ticks();
+            uint32_t due =
+                audioStartTick_ +
+                ticksAfter(static_cast<int64_t>(soundMade_ - soundPacedFrom_), kAudioRate);
+            if (tooLate(now, due)) {
+                audioStartTick_ = due = now;
+                soundPacedFrom_ = soundMade_;
+            }
             inner_.waitForTick(due > now + kSpeakerLeadTicks ? due - kSpeakerLeadTicks : now);
         });
     }
@@ -227,6 +236,26 @@ public:
     }
 
 private:
+    // Whether `now` on the inner clock is too far past the tick `due` to
+    // catch up, by the live game's rule for its passes.
+    static bool tooLate(uint32_t now, uint32_t due) {
+        const auto late = static_cast<int32_t>(now - due);
+        return late > 0 &&
+               tooLateToCatchUp(static_cast<int64_t>(late) * kTimerCountsPerTick, kTimerHertz);
+    }
+
+    // A recorded tick on the inner clock. In the window that clock runs on
+    // while the program is stopped (Ctrl+Z) or the machine stalls: a wait
+    // too late to catch up starts the replay's pace afresh, waiting as long
+    // from now as the session waited from its last tick, as the live game
+    // does. A headless replay's clock is the recording's own.
+    uint32_t onInnerClock(uint32_t tick) {
+        if (!sinks_.playSound) return tick;
+        const uint32_t now = inner_.ticks();
+        if (tooLate(now, tick + ticksAhead_)) ticksAhead_ = now - lastTick_;
+        return tick + ticksAhead_;
+    }
+
     // The next recorded call, which must be the one the game makes now.
     ReplayCall expect(ReplayCall::Kind kind) {
         ++stats_.calls;
@@ -379,6 +408,8 @@ private:
     uint32_t soundSum_ = 0;
     uint32_t lastPicture_ = 0;
     uint32_t audioStartTick_ = 0;
+    uint64_t soundPacedFrom_ = 0;  // the sound made when the polls' pace last began
+    uint32_t ticksAhead_ = 0;      // the inner clock's lead on the recorded one, in the window
     size_t nextSnap_ = 0;
     bool outside_ = false;  // the session was ended here, not by the recording
     bool aborted_ = false;  // stopped out of step; said so already
