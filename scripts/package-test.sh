@@ -200,14 +200,18 @@ grep -E '^stored-runs +PASS' "$work/autopkgtest.log" || { cat "$work/autopkgtest
 # The real window: its class is the desktop file's StartupWMClass, its icon
 # the 48 x 48 one.
 wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/vork.desktop)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server takes a display number nobody uses and says which, once it is
+# ready; every wait below is for the thing itself, up to a minute (600 looks),
+# which no machine comes near.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+read -r -t 60 display_number <"$work/displayfd" || fail "Xvfb did not start"
+display=:$display_number
 DISPLAY=$display SDL_AUDIODRIVER=dummy /usr/games/vork >"$work/window-out.txt" 2>&1 &
 vork_pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   window=$(DISPLAY=$display xdotool search --class "^$wm_class\$" 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
@@ -217,7 +221,7 @@ DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\", \"$wm_cl
   fail "window class: $(DISPLAY=$display xprop -id "$window" WM_CLASS)"
 # (the icon is set just after the window appears)
 icon=no
-for _ in $(seq 50); do
+for _ in $(seq 600); do
   if DISPLAY=$display xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then
     icon=yes
     break
