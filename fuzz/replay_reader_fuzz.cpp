@@ -119,7 +119,8 @@ void play(const std::vector<uint8_t>& bytes) {
     sinks.samples = [&soundMade](const int16_t* s, size_t n) {
         soundMade = soundSum(s, n, soundMade);
     };
-    std::unique_ptr<Host> host = makeReplayingHost(inner, std::move(reader), std::move(sinks));
+    std::unique_ptr<ReplayingHost> host =
+        makeReplayingHost(inner, std::move(reader), std::move(sinks));
     try {
         for (int calls = 0; calls < kMaxCalls; ++calls) {
             ReplayCall call;
@@ -167,7 +168,7 @@ void play(const std::vector<uint8_t>& bytes) {
                     case ReplayCall::Kind::End: {
                         const bool same =
                             call.digest == ReplayDigest{soundMade, lastPicture} && !script.cut();
-                        if (replayFinishedCleanly(*host) != same)
+                        if (host->finishedCleanly() != same)
                             fail("a verdict on the digest that is not the file's");
                         return;
                     }
