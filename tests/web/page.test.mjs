@@ -1360,3 +1360,77 @@ nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   assert.ok(chosen.length > 0, `no test matches VORK_WEB_TESTS (${only})`);
   await Promise.all(chosen.map(({ name, options, body }) => t.test(name, options, body)));
 });
+
+// --- the settings kept in localStorage ----------------------------------------
+
+function storedSettings(page) {
+  return page.evaluate(() => localStorage.getItem('vork.ini'));
+}
+
+test('the touch side chosen on the page survives a reload', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({ device: PHONE_LANDSCAPE });
+  const touch = await touchSession(page);
+  await waitForPicture(page, 'menu_play');
+  const status = await touch.box('#status');
+  await touch.tap(status.x, status.y);
+  const sides = async () => {
+    const dpad = await page.locator('#dpad').boundingBox();
+    const keys = await page.locator('#keys').boundingBox();
+    return dpad.x < keys.x ? 'dpad left' : 'dpad right';
+  };
+  await waitFor('the d-pad on the left', async () => (await sides()) === 'dpad left');
+  assert.equal(await storedSettings(page), null);
+  await page.click('#hand');
+  await waitFor('the choice kept', async () => /^touch_side = left$/m.test(await storedSettings(page) ?? ''));
+  assert.equal(await sides(), 'dpad right');
+  await page.reload();
+  await waitForPicture(page, 'menu_play');
+  await waitFor('the left-handed controls after the reload', () =>
+    page.evaluate(() => document.getElementById('hand').getAttribute('aria-pressed') === 'true'));
+  const again = await touch.box('#status');
+  await touch.tap(again.x, again.y);
+  await waitFor('the d-pad on the right after the reload', async () => (await sides()) === 'dpad right');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a key bound in the stored settings moves the Crosshair, the old key no longer does',
+  { timeout: 120000 }, async () => {
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: "localStorage.setItem('vork.ini', '# mine\\nup = W\\n');" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    await holdUntilPicture(page, 'Space', 'level');
+    await waitFor('the round', async () => (await crosshairNow(page)) !== null, PICTURE_TIMEOUT_MS);
+    let where = await crosshairStill(page);
+    await holdUntil(page, 'Numpad8', () => gamePasses(page));
+    const after = await crosshairStill(page);
+    assert.deepEqual(after, where, 'keypad 8, no longer bound to up, moved the Crosshair');
+    where = after;
+    await holdUntil(page, 'KeyW', () => waitFor('the Crosshair going up with W', async () =>
+      (await crosshairNow(page)).y < where.y));
+    assert.equal(await storedSettings(page), '# mine\nup = W\n');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a damaged stored text is said under the screen and left as it is', { timeout: 90000 },
+  async () => {
+    const damaged = 'up = W\nthis is not a setting\ntouch_side = middle\n';
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: `localStorage.setItem('vork.ini', ${JSON.stringify(damaged)});` }],
+    });
+    await waitForPicture(page, 'menu_play');
+      await waitFor('the problem said', async () => /left as they are/.test(await statusText(page)));
+    const said = await statusText(page);
+    assert.match(said, /line 2/);
+    assert.match(said, /line 3: touch_side is right or left/);
+    // A change on the page is not written over the player's text.
+    await page.click('#hand');
+    await waitFor('the hand changed', () =>
+      page.evaluate(() => document.getElementById('hand').getAttribute('aria-pressed') === 'true'));
+    await gamePasses(page);
+    assert.equal(await storedSettings(page), damaged);
+    assert.deepEqual(problems, []);
+    await close();
+  });

@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/alt_enter.h"
 #include "host/held_keys.h"
+#include "host/key_bindings.h"
 #include "host/pass_schedule.h"
 #include "host/scan_codes.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"
 #include "host/web/page_clock.h"
+#include "host/web/page_settings.h"
 #include "host/web/speaker.h"
 #include "host/web/web_clock.h"
 
@@ -181,8 +184,12 @@ private:
             case AltEnterVerdict::Game:
                 break;
         }
-        h->queue(*key, pressed);
-        webWake();
+        // A key the player bound reaches the game as its control's key, up
+        // as down; a default key the player took away reaches it not at all.
+        if (const std::optional<ScanKey> forGame = keyForGame(h->bindings_, *key)) {
+            h->queue(*forGame, pressed);
+            webWake();
+        }
         const bool shortcut = event->ctrlKey || event->metaKey || event->altKey;
         return browserKeepsKey(code, shortcut) ? EM_FALSE : EM_TRUE;
     }
@@ -198,6 +205,7 @@ private:
         altEnter_.forget();
     }
 
+    KeyBindings bindings_ = pageSettings().bindings;
     double originMs_;
     PassSchedule passes_{kMicrosecondsPerSecond};
     uint32_t hidings_;
