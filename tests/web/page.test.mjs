@@ -1274,9 +1274,10 @@ test('browser shortcuts reach the browser; the game keeps its own keys', { timeo
     }],
   });
   await waitForPicture(page, 'menu_play');
-  const shortcuts = ['F1', 'F5', 'F10', 'F11', 'F12', 'Control+KeyR', 'Control+KeyL', 'Control+KeyF',
+  const shortcuts = ['F1', 'F5', 'F10', 'F11', 'Control+KeyR', 'Control+KeyL', 'Control+KeyF',
                      'Control+KeyP', 'Alt+ArrowLeft', 'Control+Minus', 'Meta+KeyQ', 'Control+Shift+KeyI'];
-  const own = ['Space', 'ArrowDown', 'Numpad8', 'KeyS', 'Escape', 'Tab'];
+  // F12 is the page's screenshot key.
+  const own = ['Space', 'ArrowDown', 'Numpad8', 'KeyS', 'Escape', 'Tab', 'F12'];
   const seen = {};
   for (const key of [...shortcuts, ...own]) {
     const from = await page.evaluate(() => window.vorkTestKeys.length);
@@ -1431,6 +1432,42 @@ test('a damaged stored text is said under the screen and left as it is', { timeo
       page.evaluate(() => document.getElementById('hand').getAttribute('aria-pressed') === 'true'));
     await gamePasses(page);
     assert.equal(await storedSettings(page), damaged);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('the screenshot key downloads the picture as a 320 x 200 PNG; the game sees nothing',
+  { timeout: 90000 }, async () => {
+    const { page, problems, close } = await openGame({
+      // F11 takes the picture; F12 is then the browser's again.
+      initScripts: [{ content: "localStorage.setItem('vork.ini', 'screenshot = F11\\n');" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    const from = await pictureNow(page);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F11')]);
+    assert.match(download.suggestedFilename(), /^vork-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    const shot = readPng(await download.path());
+    const canvas = await page.evaluate(() => Array.from(
+      document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data));
+    assert.equal(shot.width, 320);
+    assert.equal(shot.height, 200);
+    assert.ok(Buffer.from(shot.rgba).equals(Buffer.from(canvas)), 'the PNG is not the canvas\'s picture');
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'after the screenshot key');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a browser that keeps nothing for the page: the game plays with the defaults and says so',
+  { timeout: 60000 }, async () => {
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: "Object.defineProperty(window, 'localStorage', { get() { " +
+        "throw new DOMException('refused', 'SecurityError'); } });" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    await waitFor('the lack said', async () => /keeps no settings/.test(await statusText(page)));
+    await page.click('#hand');
+    await holdUntilPicture(page, 'Numpad2', 'menu_quit');
     assert.deepEqual(problems, []);
     await close();
   });

@@ -30,9 +30,8 @@ EM_JS(void, webSettingsNote, (const char* note), {
 });
 
 // True when the browser took the text.
-EM_JS(int, webStoreSettings, (const char* text), {
-    return Module.vorkStoreSettings && Module.vorkStoreSettings(UTF8ToString(text)) ? 1 : 0;
-});
+EM_JS(int, webStoreSettings, (const char* text),
+      { return Module.vorkStoreSettings && Module.vorkStoreSettings(UTF8ToString(text)) ? 1 : 0; });
 
 struct PageSettings {
     Settings settings = defaultSettings();
@@ -61,12 +60,13 @@ PageSettings load() {
     if (problems.empty()) return page;
     page.mayWrite = false;
     std::string note = "The page's settings (vork.ini in the browser's storage): ";
-    for (size_t i = 0; i < problems.size() && i < kProblemsSaid; ++i)
-        note += problems[i] + "; ";
+    for (size_t i = 0; i < problems.size() && i < kProblemsSaid; ++i) note += problems[i] + "; ";
     if (problems.size() > kProblemsSaid)
-        note += "and " + std::to_string(problems.size() - kProblemsSaid) + " more lines like those; ";
-    note += "left as they are: the page plays with the defaults for what it could not use and "
-            "writes nothing there.";
+        note +=
+            "and " + std::to_string(problems.size() - kProblemsSaid) + " more lines like those; ";
+    note +=
+        "left as they are: the page plays with the defaults for what it could not use and "
+        "writes nothing there.";
     webSettingsNote(note.c_str());
     return page;
 }
@@ -90,8 +90,9 @@ void keepSetting(const std::string& name, const Settings& changed) {
     const std::string after = updatedSettingsText(before, values);
     if (webStoreSettings(after.c_str()) == 0) {
         if (!p.saidLost)
-            webSettingsNote("The browser did not keep the page's settings: the change lasts "
-                            "until the page is left.");
+            webSettingsNote(
+                "The browser did not keep the page's settings: the change lasts "
+                "until the page is left.");
         p.saidLost = true;
         return;
     }

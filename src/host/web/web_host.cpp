@@ -73,6 +73,31 @@ EM_JS(void, webWaitEnded, (int wasPass, double ticks), {
     if (wasPass && Module.onGamePass) Module.onGamePass();
 });
 
+// The screenshot key: the canvas's picture (320 x 200, each pixel the
+// palette's colour for it) as a PNG download named by date and time.
+EM_JS(void, webScreenshot, (), {
+    var canvas = Module.vorkScreen ? Module.vorkScreen.canvas : null;
+    if (!canvas || !canvas.toBlob) return;
+    var two = function(n) { return (n < 10 ? "0" : "") + n; };
+    var d = new Date();
+    var name = "vork-" + d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) +
+               "-" + two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
+    canvas.toBlob(
+        function(blob) {
+            if (!blob) return;
+            var link = document.createElement("a");
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+            console.info("vork: the picture is downloaded as " + name);
+        },
+        "image/png");
+});
+
 class WebHost : public Host {
 public:
     WebHost() : originMs_(pageClockMs()), hidings_(pageHidings()) {
@@ -184,6 +209,12 @@ private:
             case AltEnterVerdict::Game:
                 break;
         }
+        // The screenshot key is the port's: neither the game nor the browser
+        // gets it.
+        if (*key == h->screenshotKey_) {
+            if (pressed && !event->repeat) webScreenshot();
+            return EM_TRUE;
+        }
         // A key the player bound reaches the game as its control's key, up
         // as down; a default key the player took away reaches it not at all.
         if (const std::optional<ScanKey> forGame = keyForGame(h->bindings_, *key)) {
@@ -206,6 +237,7 @@ private:
     }
 
     KeyBindings bindings_ = pageSettings().bindings;
+    ScanKey screenshotKey_ = pageSettings().screenshotKey;
     double originMs_;
     PassSchedule passes_{kMicrosecondsPerSecond};
     uint32_t hidings_;
