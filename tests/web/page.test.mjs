@@ -1471,3 +1471,33 @@ test('a browser that keeps nothing for the page: the game plays with the default
     assert.deepEqual(problems, []);
     await close();
   });
+
+test('the gamepad\'s buttons chosen in the stored settings: Y chooses in the menu, A no longer does',
+  { timeout: 120000 }, async () => {
+    const pad = { x: 0, y: 0, buttons: [], version: 0 };
+    const move = (change) => {
+      Object.assign(pad, change);
+      pad.version++;
+    };
+    const { page, problems, watched, close } = await openGame({
+      autostart: false, pad,
+      initScripts: [{ content: "localStorage.setItem('vork.ini', 'aim_button = Y\\nfire_button = X\\n');" }],
+    });
+    await waitForLoading(page, watched);
+    move({ buttons: [3] });
+    await waitFor('the game starting', async () =>
+      watched.some((w) => w.what === 'console' && w.text.includes('Joystick')));
+    move({ buttons: [] });
+    await waitForPicture(page, 'menu_play');
+    const from = await pictureNow(page);
+    move({ buttons: [0] });
+    await waitFor('the game reading the pad', async () =>
+      pad.seen?.version === pad.version && pad.seen.reads >= 8);
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'with A held');
+    move({ buttons: [3] });
+    await waitForPicture(page, 'level');
+    move({ buttons: [] });
+    assert.deepEqual(problems, []);
+    await close();
+  });

@@ -157,7 +157,7 @@ public:
         webWaitEnded(0, ticks());
     }
 
-    JoystickReading joystick() override { return readGamepad(); }
+    JoystickReading joystick() override { return readGamepad(controller_); }
 
     bool startAudio(AudioRenderer renderer) override {
         return startSpeaker(renderer, pageClockMs());
@@ -238,6 +238,7 @@ private:
 
     KeyBindings bindings_ = pageSettings().bindings;
     ScanKey screenshotKey_ = pageSettings().screenshotKey;
+    ControllerSettings controller_ = pageSettings().controller;
     double originMs_;
     PassSchedule passes_{kMicrosecondsPerSecond};
     uint32_t hidings_;
