@@ -26,10 +26,12 @@ var Module = (function () {
 
   var PROMPT = 'Press a key, click, tap or press a gamepad button';
   var padNote = '';
+  var settingsNote = '';
   function show() {
     if (ended) return;
     var line = loading || hint || sound;
     if (padNote) line = line ? line + ' ' + padNote : padNote;
+    if (settingsNote) line = line ? line + ' ' + settingsNote : settingsNote;
     status.textContent = line || (begun ? '' : PROMPT);
   }
 
@@ -191,11 +193,68 @@ var Module = (function () {
     show();
   });
 
+  // --- the settings: the desktop's "name = value" text, kept in
+  // localStorage under one key. The program reads it (as /vork.ini) and
+  // writes it back through vorkStoreSettings; a browser that keeps nothing
+  // (no localStorage, or private mode refusing it) leaves the defaults.
+  var SETTINGS_KEY = 'vork.ini';
+  function storage() {
+    try {
+      var s = window.localStorage;
+      s.getItem(SETTINGS_KEY);
+      return s;
+    } catch (e) {
+      return null;
+    }
+  }
+  function loadSettings() {
+    var s = storage();
+    self.vorkSettingsStore = 0;
+    if (!s) return;
+    var kept = s.getItem(SETTINGS_KEY);
+    self.vorkSettingsStore = kept === null ? 1 : 2;
+    if (kept !== null) self.FS.writeFile('/vork.ini', kept);
+  }
+  function storeSettings(settingsText) {
+    var s = storage();
+    if (!s) return false;
+    try {
+      s.setItem(SETTINGS_KEY, settingsText);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // --- the touch controls' side: a right-handed player's d-pad is on the
+  // left, a left-handed player's on the right.
+  var hand = document.getElementById('hand');
+  function showHand(leftHanded) {
+    document.body.classList.toggle('left-handed', leftHanded);
+    hand.setAttribute('aria-pressed', leftHanded ? 'true' : 'false');
+    hand.textContent = leftHanded ? 'D-pad on the right (left-handed)' : 'D-pad on the left (right-handed)';
+  }
+  hand.addEventListener('click', function (event) {
+    // The keys after this click are the game's, not the button's.
+    event.currentTarget.blur();
+    if (!runtimeReady) return;
+    var leftHanded = !document.body.classList.contains('left-handed');
+    showHand(leftHanded);
+    self._vork_keep_touch_side(leftHanded ? 1 : 0);
+  });
+
   return Object.assign(self, {
     canvas: document.getElementById('screen'),
     noInitialRun: true,
+    preRun: [loadSettings],
+    vorkStoreSettings: storeSettings,
+    onSettingsNote: function (note) {
+      settingsNote = note;
+      show();
+    },
     onRuntimeInitialized: function () {
       runtimeReady = true;
+      showHand(self._vork_touch_left_handed() === 1);
       startWhenReady();
     },
     print: function (line) {

@@ -135,7 +135,8 @@ const std::vector<Entry>& entries() {
              return std::nullopt;
          },
          [](const Settings& s) { return std::to_string(s.controller.deadZonePercent); }},
-        {"touch_side", "right or left: the hand the page's d-pad is for",
+        {"touch_side",
+         "right or left: the player's hand; left puts the page's touch d-pad on the right",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              if (v == "right")
                  s.touchSide = TouchSide::Right;

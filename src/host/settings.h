@@ -44,7 +44,8 @@ struct Settings {
     ScanKey screenshotKey;
     KeyBindings bindings;
     ControllerSettings controller;
-    TouchSide touchSide = TouchSide::Right;  // the page: which hand the d-pad is for
+    TouchSide touchSide =
+        TouchSide::Right;  // the page: the player's hand (Left: the d-pad on the right)
 };
 
 Settings defaultSettings();

@@ -1274,9 +1274,10 @@ test('browser shortcuts reach the browser; the game keeps its own keys', { timeo
     }],
   });
   await waitForPicture(page, 'menu_play');
-  const shortcuts = ['F1', 'F5', 'F10', 'F11', 'F12', 'Control+KeyR', 'Control+KeyL', 'Control+KeyF',
+  const shortcuts = ['F1', 'F5', 'F10', 'F11', 'Control+KeyR', 'Control+KeyL', 'Control+KeyF',
                      'Control+KeyP', 'Alt+ArrowLeft', 'Control+Minus', 'Meta+KeyQ', 'Control+Shift+KeyI'];
-  const own = ['Space', 'ArrowDown', 'Numpad8', 'KeyS', 'Escape', 'Tab'];
+  // F12 is the page's screenshot key.
+  const own = ['Space', 'ArrowDown', 'Numpad8', 'KeyS', 'Escape', 'Tab', 'F12'];
   const seen = {};
   for (const key of [...shortcuts, ...own]) {
     const from = await page.evaluate(() => window.vorkTestKeys.length);
@@ -1360,3 +1361,143 @@ nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   assert.ok(chosen.length > 0, `no test matches VORK_WEB_TESTS (${only})`);
   await Promise.all(chosen.map(({ name, options, body }) => t.test(name, options, body)));
 });
+
+// --- the settings kept in localStorage ----------------------------------------
+
+function storedSettings(page) {
+  return page.evaluate(() => localStorage.getItem('vork.ini'));
+}
+
+test('the touch side chosen on the page survives a reload', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({ device: PHONE_LANDSCAPE });
+  const touch = await touchSession(page);
+  await waitForPicture(page, 'menu_play');
+  const status = await touch.box('#status');
+  await touch.tap(status.x, status.y);
+  const sides = async () => {
+    const dpad = await page.locator('#dpad').boundingBox();
+    const keys = await page.locator('#keys').boundingBox();
+    return dpad.x < keys.x ? 'dpad left' : 'dpad right';
+  };
+  await waitFor('the d-pad on the left', async () => (await sides()) === 'dpad left');
+  assert.equal(await storedSettings(page), null);
+  await page.click('#hand');
+  await waitFor('the choice kept', async () => /^touch_side = left$/m.test(await storedSettings(page) ?? ''));
+  assert.equal(await sides(), 'dpad right');
+  await page.reload();
+  await waitForPicture(page, 'menu_play');
+  await waitFor('the left-handed controls after the reload', () =>
+    page.evaluate(() => document.getElementById('hand').getAttribute('aria-pressed') === 'true'));
+  const again = await touch.box('#status');
+  await touch.tap(again.x, again.y);
+  await waitFor('the d-pad on the right after the reload', async () => (await sides()) === 'dpad right');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a key bound in the stored settings moves the Crosshair, the old key no longer does',
+  { timeout: 120000 }, async () => {
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: "localStorage.setItem('vork.ini', '# mine\\nup = W\\n');" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    await holdUntilPicture(page, 'Space', 'level');
+    await waitFor('the round', async () => (await crosshairNow(page)) !== null, PICTURE_TIMEOUT_MS);
+    let where = await crosshairStill(page);
+    await holdUntil(page, 'Numpad8', () => gamePasses(page));
+    const after = await crosshairStill(page);
+    assert.deepEqual(after, where, 'keypad 8, no longer bound to up, moved the Crosshair');
+    where = after;
+    await holdUntil(page, 'KeyW', () => waitFor('the Crosshair going up with W', async () =>
+      (await crosshairNow(page)).y < where.y));
+    assert.equal(await storedSettings(page), '# mine\nup = W\n');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a damaged stored text is said under the screen and left as it is', { timeout: 90000 },
+  async () => {
+    const damaged = 'up = W\nthis is not a setting\ntouch_side = middle\n';
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: `localStorage.setItem('vork.ini', ${JSON.stringify(damaged)});` }],
+    });
+    await waitForPicture(page, 'menu_play');
+      await waitFor('the problem said', async () => /left as they are/.test(await statusText(page)));
+    const said = await statusText(page);
+    assert.match(said, /line 2/);
+    assert.match(said, /line 3: touch_side is right or left/);
+    // A change on the page is not written over the player's text.
+    await page.click('#hand');
+    await waitFor('the hand changed', () =>
+      page.evaluate(() => document.getElementById('hand').getAttribute('aria-pressed') === 'true'));
+    await gamePasses(page);
+    assert.equal(await storedSettings(page), damaged);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('the screenshot key downloads the picture as a 320 x 200 PNG; the game sees nothing',
+  { timeout: 90000 }, async () => {
+    const { page, problems, close } = await openGame({
+      // F11 takes the picture; F12 is then the browser's again.
+      initScripts: [{ content: "localStorage.setItem('vork.ini', 'screenshot = F11\\n');" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    const from = await pictureNow(page);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F11')]);
+    assert.match(download.suggestedFilename(), /^vork-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    const shot = readPng(await download.path());
+    const canvas = await page.evaluate(() => Array.from(
+      document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data));
+    assert.equal(shot.width, 320);
+    assert.equal(shot.height, 200);
+    assert.ok(Buffer.from(shot.rgba).equals(Buffer.from(canvas)), 'the PNG is not the canvas\'s picture');
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'after the screenshot key');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a browser that keeps nothing for the page: the game plays with the defaults and says so',
+  { timeout: 60000 }, async () => {
+    const { page, problems, close } = await openGame({
+      initScripts: [{ content: "Object.defineProperty(window, 'localStorage', { get() { " +
+        "throw new DOMException('refused', 'SecurityError'); } });" }],
+    });
+    await waitForPicture(page, 'menu_play');
+    await waitFor('the lack said', async () => /keeps no settings/.test(await statusText(page)));
+    await page.click('#hand');
+    await holdUntilPicture(page, 'Numpad2', 'menu_quit');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('the gamepad\'s buttons chosen in the stored settings: Y chooses in the menu, A no longer does',
+  { timeout: 120000 }, async () => {
+    const pad = { x: 0, y: 0, buttons: [], version: 0 };
+    const move = (change) => {
+      Object.assign(pad, change);
+      pad.version++;
+    };
+    const { page, problems, watched, close } = await openGame({
+      autostart: false, pad,
+      initScripts: [{ content: "localStorage.setItem('vork.ini', 'aim_button = Y\\nfire_button = X\\n');" }],
+    });
+    await waitForLoading(page, watched);
+    move({ buttons: [3] });
+    await waitFor('the game starting', async () =>
+      watched.some((w) => w.what === 'console' && w.text.includes('Joystick')));
+    move({ buttons: [] });
+    await waitForPicture(page, 'menu_play');
+    const from = await pictureNow(page);
+    move({ buttons: [0] });
+    await waitFor('the game reading the pad', async () =>
+      pad.seen?.version === pad.version && pad.seen.reads >= 8);
+    await gamePasses(page);
+    await assertShowsOnly(page, 'menu_play', from, 'with A held');
+    move({ buttons: [3] });
+    await waitForPicture(page, 'level');
+    move({ buttons: [] });
+    assert.deepEqual(problems, []);
+    await close();
+  });

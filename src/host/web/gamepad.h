@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "host/settings.h"
 
 namespace vork {
 
@@ -9,6 +10,6 @@ namespace vork {
 // held one way) and its south and east face buttons. Not attached when there
 // is none, or before the browser shows one (most show a pad only after one
 // of its buttons has been pressed while the page is open).
-JoystickReading readGamepad();
+JoystickReading readGamepad(const ControllerSettings& controller);
 
 }  // namespace vork

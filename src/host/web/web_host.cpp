@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/alt_enter.h"
 #include "host/held_keys.h"
+#include "host/key_bindings.h"
 #include "host/pass_schedule.h"
 #include "host/scan_codes.h"
 #include "host/web/browser_keys.h"
 #include "host/web/canvas.h"
 #include "host/web/gamepad.h"
 #include "host/web/page_clock.h"
+#include "host/web/page_settings.h"
 #include "host/web/speaker.h"
 #include "host/web/web_clock.h"
 
@@ -68,6 +71,31 @@ EM_JS(void, webWaitEnded, (int wasPass, double ticks), {
     Module.vorkTicks = ticks;
     Module.vorkReadsPasses = wasPass != 0;
     if (wasPass && Module.onGamePass) Module.onGamePass();
+});
+
+// The screenshot key: the canvas's picture (320 x 200, each pixel the
+// palette's colour for it) as a PNG download named by date and time.
+EM_JS(void, webScreenshot, (), {
+    var canvas = Module.vorkScreen ? Module.vorkScreen.canvas : null;
+    if (!canvas || !canvas.toBlob) return;
+    var two = function(n) { return (n < 10 ? "0" : "") + n; };
+    var d = new Date();
+    var name = "vork-" + d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) +
+               "-" + two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
+    canvas.toBlob(
+        function(blob) {
+            if (!blob) return;
+            var link = document.createElement("a");
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+            console.info("vork: the picture is downloaded as " + name);
+        },
+        "image/png");
 });
 
 class WebHost : public Host {
@@ -129,7 +157,7 @@ public:
         webWaitEnded(0, ticks());
     }
 
-    JoystickReading joystick() override { return readGamepad(); }
+    JoystickReading joystick() override { return readGamepad(controller_); }
 
     bool startAudio(AudioRenderer renderer) override {
         return startSpeaker(renderer, pageClockMs());
@@ -181,8 +209,18 @@ private:
             case AltEnterVerdict::Game:
                 break;
         }
-        h->queue(*key, pressed);
-        webWake();
+        // The screenshot key is the port's: neither the game nor the browser
+        // gets it.
+        if (*key == h->screenshotKey_) {
+            if (pressed && !event->repeat) webScreenshot();
+            return EM_TRUE;
+        }
+        // A key the player bound reaches the game as its control's key, up
+        // as down; a default key the player took away reaches it not at all.
+        if (const std::optional<ScanKey> forGame = keyForGame(h->bindings_, *key)) {
+            h->queue(*forGame, pressed);
+            webWake();
+        }
         const bool shortcut = event->ctrlKey || event->metaKey || event->altKey;
         return browserKeepsKey(code, shortcut) ? EM_FALSE : EM_TRUE;
     }
@@ -198,6 +236,9 @@ private:
         altEnter_.forget();
     }
 
+    KeyBindings bindings_ = pageSettings().bindings;
+    ScanKey screenshotKey_ = pageSettings().screenshotKey;
+    ControllerSettings controller_ = pageSettings().controller;
     double originMs_;
     PassSchedule passes_{kMicrosecondsPerSecond};
     uint32_t hidings_;
