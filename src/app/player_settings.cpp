@@ -65,9 +65,17 @@ std::vector<std::pair<std::string, std::string>> windowValues(const Settings& se
 }  // namespace
 
 std::optional<std::string> environmentVariable(const char* name) {
+#ifdef _WIN32
+    // The wide environment: a profile folder with accents, whatever the
+    // code page.
+    const wchar_t* value = _wgetenv(pathFromUtf8(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return utf8Name(std::filesystem::path(value));
+#else
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+#endif
 }
 
 std::filesystem::path settingsFileFor(const PortOptions& options,
@@ -127,6 +135,12 @@ Settings settingsInForce(const PlayerSettings& player, const PortOptions& option
 
 bool keepsWindow(const PlayerSettings& player, const PortOptions& options) {
     return player.mayWrite && !options.fullscreen && !options.scaleGiven;
+}
+
+std::function<void(const Settings&)> windowKeeper(PlayerSettings& player,
+                                                  const PortOptions& options) {
+    if (!keepsWindow(player, options)) return {};
+    return [&player](const Settings& window) { keepWindowSettings(player, window); };
 }
 
 void keepWindowSettings(PlayerSettings& player, const Settings& window) {
