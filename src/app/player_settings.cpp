@@ -1,5 +1,9 @@
 #include "app/player_settings.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,11 +70,22 @@ std::vector<std::pair<std::string, std::string>> windowValues(const Settings& se
 
 std::optional<std::string> environmentVariable(const char* name) {
 #ifdef _WIN32
-    // The wide environment: a profile folder with accents, whatever the
-    // code page.
-    const wchar_t* value = _wgetenv(pathFromUtf8(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return utf8Name(std::filesystem::path(value));
+    // The process's own wide environment (the C library's copy of it is
+    // made from the code page's), so that a profile folder with accents
+    // works whatever the code page.
+    const std::wstring wide = pathFromUtf8(name).wstring();
+    std::wstring value(64, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD got =
+            GetEnvironmentVariableW(wide.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        if (got < value.size()) {
+            value.resize(got);
+            return utf8Name(std::filesystem::path(value));
+        }
+        value.resize(got);  // the size it needs, its terminator counted
+    }
 #else
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
