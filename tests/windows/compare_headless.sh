@@ -97,8 +97,16 @@ for entry in "${cases[@]}"; do
   a=$work/linux/$name
   b=$work/windows/$name
   problems=()
-  for file in code stdout stderr; do
-    cmp -s "$a/$file" "$b/$file" || problems+=("$file differs")
+  # The one line that differs on purpose: where each platform's documents
+  # are (the installed game's folder on Linux, the zip's docs folder).
+  for side in "$a" "$b"; do
+    for file in stdout stderr; do
+      sed "s|^\(Headless runs, the script format and the exit codes: \).*|\1(the documents)|" \
+        "$side/$file" >"$side/$file.compared"
+    done
+  done
+  for file in code stdout.compared stderr.compared; do
+    cmp -s "$a/$file" "$b/$file" || problems+=("${file%.compared} differs")
   done
   if [ -e "$a/sound.wav" ] || [ -e "$b/sound.wav" ]; then
     cmp -s "$a/sound.wav" "$b/sound.wav" || problems+=("sound.wav differs")
@@ -125,7 +133,7 @@ for entry in "${cases[@]}"; do
   else
     failed=$((failed + 1))
     echo "DIFFERENT: $name: ${problems[*]}"
-    for file in code stdout stderr; do
+    for file in code stdout.compared stderr.compared; do
       cmp -s "$a/$file" "$b/$file" || diff <(head -c 2000 "$a/$file") <(head -c 2000 "$b/$file") | head -20
     done
   fi

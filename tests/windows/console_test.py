@@ -132,9 +132,16 @@ def same_text(shown, printed):
     return shown is not None and "".join(shown.split()) == "".join(printed.split())
 
 
+def usage_body(text):
+    """The usage but for its last words, where the documents are: the
+    installed game's folder on Linux, the zip's docs folder here."""
+    return "".join(text.split()).split("exitcodes:")[0]
+
+
 help_shown = answers["vork --help"][0] or ""
-check(same_text(help_shown, expected_help),
-      "vork --help prints the usage, before the next prompt")
+check(usage_body(help_shown) == usage_body(expected_help)
+      and "".join(help_shown.split()).endswith("exitcodes:docs/headless.md"),
+      "vork --help prints the usage, pointing to the zip's docs, before the next prompt")
 check(codes[:1] == ["0"], f"and %ERRORLEVEL% is then 0 (codes {codes})")
 bad = answers["vork --frobnicate"][0] or ""
 check(bad.startswith("vork: unknown option '--frobnicate'\nusage: vork"),
