@@ -10,8 +10,8 @@
 - dragged by Windows' own frame (Wine draws it: Decorated=N), the game keeps
   running and its picture keeps being painted while the button is held;
 - the settings file is %APPDATA%\vork\vork.ini, in a folder named with an
-  accent: a key it binds moves the menu's pointer, Alt+Enter is written to
-  it (the player's comment kept), and the next start opens fullscreen.
+  accent: Alt+Enter is written to it (the player's lines kept), and the
+  next start opens fullscreen (compare_headless.sh has a bound key).
 
     window_cases_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR WINDOW_TEXT_EXE
 
@@ -219,7 +219,7 @@ try:
     ini = os.path.join(appdata, "vork", "vork.ini")
     os.makedirs(os.path.dirname(ini))
     with open(ini, "w") as f:
-        f.write("# the pointer down with L\ndown = L\n")
+        f.write("# the right hand on the letters\nright = L\n")
 
     def read_ini():
         with open(ini, encoding="utf-8") as f:
@@ -231,17 +231,12 @@ try:
     game = Game("settings-first", [], appdata=appdata)
     try:
         window = game.find_window()
-        box = wait_for(box_of((960, 720)))
-        check(box is not None and wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])),
-              f"with the file in {ini}: the window shows the menu")
+        check(bool(window) and wait_for(box_of((960, 720))), "the window opens with the file")
         screen.xdotool("windowactivate", "--sync", window[0])
-        check(bool(box) and screen.hold_until(
-            "l", lambda: shows(screen.screenshot(), box, refs["last"])),
-            "L, bound to down in the file, moves the pointer to the last entry")
         screen.xdotool("key", "alt+Return")
         check(wait_for(box_of((1280, 960))), "Alt+Enter: fullscreen")
         kept = wait_for(lambda: "fullscreen = yes" in read_ini())
-        check(kept and read_ini().startswith("# the pointer down with L\ndown = L\n"),
+        check(kept and read_ini().startswith("# the right hand on the letters\nright = L\n"),
               f"and the file says so at once, the player's lines kept: {read_ini()!r}")
     finally:
         code, out = game.close()
