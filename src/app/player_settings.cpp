@@ -4,6 +4,7 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,9 +61,11 @@ const char* const kWindowSettings[] = {"fullscreen", "window_size", "window_posi
 
 std::vector<std::pair<std::string, std::string>> windowValues(const Settings& settings) {
     std::vector<std::pair<std::string, std::string>> values;
-    for (auto& value : settingValues(settings))
-        for (const char* name : kWindowSettings)
-            if (value.first == name) values.push_back(std::move(value));
+    for (auto& value : settingValues(settings)) {
+        const auto window = std::find_if(std::begin(kWindowSettings), std::end(kWindowSettings),
+                                         [&](const char* name) { return value.first == name; });
+        if (window != std::end(kWindowSettings)) values.push_back(std::move(value));
+    }
     return values;
 }
 
