@@ -24,8 +24,7 @@ std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings&
     SdlOptions sdl;
     sdl.scale = options.scale;
     sdl.settings = settingsInForce(player, options);
-    if (keepsWindow(player, options))
-        sdl.keep = [&player](const Settings& window) { keepWindowSettings(player, window); };
+    sdl.keep = windowKeeper(player, options);
     sdl.screenshot = saveScreenshot;
     return makeSdlHost(sdl);
 }

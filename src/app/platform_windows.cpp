@@ -55,16 +55,11 @@ std::filesystem::path programDataDirectory(const char*) {
     return std::filesystem::path(name).parent_path();
 }
 
-// The settings file's window is not kept here yet: its fullscreen is read, and
-// the keys and the screenshot key are the file's.
 std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {
-    const Settings settings = settingsInForce(player, options);
     WindowsOptions windows;
-    windows.fullscreen = settings.fullscreen;
     windows.scale = options.scale;
-    windows.bindings = settings.bindings;
-    windows.controller = settings.controller;
-    windows.screenshotKey = settings.screenshotKey;
+    windows.settings = settingsInForce(player, options);
+    windows.keep = windowKeeper(player, options);
     windows.screenshot = saveScreenshot;
     // A player who started the game from inside the zip, or moved vork.exe
     // away from its pictures, would otherwise see only black.

@@ -1,5 +1,10 @@
 #include "app/player_settings.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,18 +61,39 @@ const char* const kWindowSettings[] = {"fullscreen", "window_size", "window_posi
 
 std::vector<std::pair<std::string, std::string>> windowValues(const Settings& settings) {
     std::vector<std::pair<std::string, std::string>> values;
-    for (auto& value : settingValues(settings))
-        for (const char* name : kWindowSettings)
-            if (value.first == name) values.push_back(std::move(value));
+    for (auto& value : settingValues(settings)) {
+        const auto window = std::find_if(std::begin(kWindowSettings), std::end(kWindowSettings),
+                                         [&](const char* name) { return value.first == name; });
+        if (window != std::end(kWindowSettings)) values.push_back(std::move(value));
+    }
     return values;
 }
 
 }  // namespace
 
 std::optional<std::string> environmentVariable(const char* name) {
+#ifdef _WIN32
+    // The process's own wide environment (the C library's copy of it is
+    // made from the code page's), so that a profile folder with accents
+    // works whatever the code page.
+    const std::wstring wide = pathFromUtf8(name).wstring();
+    std::wstring value(64, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD got =
+            GetEnvironmentVariableW(wide.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        if (got < value.size()) {
+            value.resize(got);
+            return utf8Name(std::filesystem::path(value));
+        }
+        value.resize(got);  // the size it needs, its terminator counted
+    }
+#else
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+#endif
 }
 
 std::filesystem::path settingsFileFor(const PortOptions& options,
@@ -127,6 +153,12 @@ Settings settingsInForce(const PlayerSettings& player, const PortOptions& option
 
 bool keepsWindow(const PlayerSettings& player, const PortOptions& options) {
     return player.mayWrite && !options.fullscreen && !options.scaleGiven;
+}
+
+std::function<void(const Settings&)> windowKeeper(PlayerSettings& player,
+                                                  const PortOptions& options) {
+    if (!keepsWindow(player, options)) return {};
+    return [&player](const Settings& window) { keepWindowSettings(player, window); };
 }
 
 void keepWindowSettings(PlayerSettings& player, const Settings& window) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,11 @@ Settings settingsInForce(const PlayerSettings& player, const PortOptions& option
 // Whether the window's changes are written back this run: not when the
 // command line chose the window (it overrides the file for this run only).
 bool keepsWindow(const PlayerSettings& player, const PortOptions& options);
+
+// What a window back end tells the window's settings to: keepWindowSettings
+// into `player` when keepsWindow, else nothing.
+std::function<void(const Settings&)> windowKeeper(PlayerSettings& player,
+                                                  const PortOptions& options);
 
 // Writes the window's settings of `window` (fullscreen, size, position,
 // display) into the file when they differ from what it holds and it may be

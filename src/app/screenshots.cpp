@@ -1,5 +1,13 @@
 #include "app/screenshots.h"
 
+#ifdef _WIN32
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
+#include <shlobj.h>
+// clang-format on
+#endif
+
 #include <cstdio>
 #include <system_error>
 
@@ -8,6 +16,23 @@
 #include "host/headless/png_snapshot.h"
 
 namespace vork {
+
+namespace {
+
+#ifdef _WIN32
+// The user's Pictures folder where Windows has it: it may have been moved,
+// and its name is in the user's language.
+std::filesystem::path knownPicturesFolder() {
+    PWSTR path = nullptr;
+    std::filesystem::path folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &path)) && path != nullptr)
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+#endif
+
+}  // namespace
 
 std::filesystem::path screenshotFolder(const EnvironmentReader& environment) {
     const auto absolute = [&](const char* name) -> std::filesystem::path {
@@ -19,6 +44,7 @@ std::filesystem::path screenshotFolder(const EnvironmentReader& environment) {
     if (const auto pictures = absolute("XDG_PICTURES_DIR"); !pictures.empty())
         return pictures / "vork";
 #ifdef _WIN32
+    if (const auto known = knownPicturesFolder(); known.is_absolute()) return known / "vork";
     const char* home = "USERPROFILE";
 #else
     const char* home = "HOME";

@@ -11,8 +11,9 @@
 
 namespace vork {
 
-// $XDG_PICTURES_DIR/vork, else $HOME/Pictures/vork (on Windows
-// %USERPROFILE%\Pictures\vork). Empty when none of those is set.
+// $XDG_PICTURES_DIR/vork, else $HOME/Pictures/vork (on Windows the user's
+// Pictures folder as the shell knows it, else %USERPROFILE%\Pictures\vork).
+// Empty when none of those is known.
 std::filesystem::path screenshotFolder(const EnvironmentReader& environment);
 
 // "vork-YYYY-MM-DD-HHMMSS.png" for the local time `when`; a second picture

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/file_paths.h"
+
 namespace vork {
 
 namespace {
@@ -122,15 +124,15 @@ std::optional<std::filesystem::path> defaultSettingsPath(const EnvironmentReader
     };
     if (windows) {
         if (const auto appData = nonEmpty("APPDATA"))
-            return std::filesystem::path(*appData) / "vork" / "vork.ini";
+            return pathFromUtf8(*appData) / "vork" / "vork.ini";
         return std::nullopt;
     }
     // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules
     // say; absolute is their (POSIX) sense of it, whatever the host's paths.
     if (const auto config = nonEmpty("XDG_CONFIG_HOME"); config && config->front() == '/')
-        return std::filesystem::path(*config) / "vork" / "vork.ini";
+        return pathFromUtf8(*config) / "vork" / "vork.ini";
     if (const auto home = nonEmpty("HOME"))
-        return std::filesystem::path(*home) / ".config" / "vork" / "vork.ini";
+        return pathFromUtf8(*home) / ".config" / "vork" / "vork.ini";
     return std::nullopt;
 }
 

@@ -28,6 +28,7 @@ cases=(
   "information_screens|--headless --script information_screens.txt --snap-dir snaps --audio-out sound.wav"
   "round|--headless --script round.txt --snap-dir snaps --audio-out sound.wav --max-ticks 1200"
   "round_zoth|--headless --script round.txt --snap-dir snaps --audio-out sound.wav --max-ticks 1500 ZOTH"
+  "bound_keys|--headless --settings-file bound_keys.ini --script bound_keys.txt --snap-dir snaps --max-ticks 230"
   "joystick|--headless --script joystick.txt --snap-dir snaps --audio-out sound.wav --max-ticks 400"
   "bad_script|--headless --script bad_script.txt --snap-dir snaps --audio-out sound.wav"
   "missing_script|--headless --script no_such_script.txt"
@@ -83,7 +84,7 @@ for entry in "${cases[@]}"; do
     dir=$work/$side/$name
     mkdir -p "$dir/snaps" "$dir/locked"
     lock_folder "$dir/locked"
-    cp "$here"/scripts/*.txt "$dir/"
+    cp "$here"/scripts/*.txt "$here"/scripts/*.ini "$dir/"
     if [ "$side" = linux ]; then
       (cd "$dir" && "${prefix[@]}" "$linux" --data "$data" "${args[@]}" >stdout 2>stderr; echo $? >code)
     else

@@ -8,7 +8,10 @@
   is closed;
 - an information screen waits for Space without waking often;
 - dragged by Windows' own frame (Wine draws it: Decorated=N), the game keeps
-  running and its picture keeps being painted while the button is held.
+  running and its picture keeps being painted while the button is held;
+- the settings file is %APPDATA%\vork\vork.ini, in a folder named with an
+  accent: Alt+Enter is written to it (the player's lines kept), and the
+  next start opens fullscreen (compare_headless.sh has a bound key).
 
     window_cases_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR WINDOW_TEXT_EXE
 
@@ -66,6 +69,11 @@ def unregister(key, name):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def windows_path(path):
+    """A Linux path as Wine's Z: drive names it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 DESKTOP = r"HKCU\Control Panel\Desktop"
 X11 = r"HKCU\Software\Wine\X11 Driver"
 
@@ -73,13 +81,19 @@ X11 = r"HKCU\Software\Wine\X11 Driver"
 class Game:
     """vork.exe started in the window, its output kept in files."""
 
-    def __init__(self, name, args, data_dir=data):
+    def __init__(self, name, args, data_dir=data, appdata=None):
         self.out_path = os.path.join(work, name + ".stdout")
         self.err_path = os.path.join(work, name + ".stderr")
         self.out = open(self.out_path, "wb")
         self.err = open(self.err_path, "wb")
-        self.process = subprocess.Popen([wine, exe, "--data", data_dir, *args], env=screen.env,
-                                        stdout=self.out, stderr=self.err)
+        command = [wine, exe, "--data", data_dir, *args]
+        if appdata:
+            # Wine sets APPDATA itself: cmd sets it for the game.
+            command = [wine, "cmd", "/c", f"set APPDATA={windows_path(appdata)}&& "
+                       + subprocess.list2cmdline([windows_path(exe), "--data",
+                                                  windows_path(data_dir), *args])]
+        self.process = subprocess.Popen(command, env=screen.env, stdout=self.out,
+                                        stderr=self.err)
         self.window = None
 
     def find_window(self):
@@ -198,6 +212,41 @@ try:
             code, out = game.close()
         check(code == 0 and out.startswith("This session's highest score was: 0\n"),
               f"{name}: and ends as ever: exit code {code}, the session report")
+
+    # -- the settings file in %APPDATA%, in a folder with an accent -----------
+    appdata = os.path.join(work, "Ännchen", "AppData")
+    shutil.rmtree(os.path.dirname(appdata), ignore_errors=True)
+    ini = os.path.join(appdata, "vork", "vork.ini")
+    os.makedirs(os.path.dirname(ini))
+    with open(ini, "w") as f:
+        f.write("# the right hand on the letters\nright = L\n")
+
+    def read_ini():
+        with open(ini, encoding="utf-8") as f:
+            return f.read()
+
+    def box_of(size):
+        return lambda: (lambda b: b if b and b[2:] == size else None)(
+            picture_box(screen.screenshot()))
+    game = Game("settings-first", [], appdata=appdata)
+    try:
+        window = game.find_window()
+        check(bool(window) and wait_for(box_of((960, 720))), "the window opens with the file")
+        screen.xdotool("windowactivate", "--sync", window[0])
+        screen.xdotool("key", "alt+Return")
+        check(wait_for(box_of((1280, 960))), "Alt+Enter: fullscreen")
+        kept = wait_for(lambda: "fullscreen = yes" in read_ini())
+        check(kept and read_ini().startswith("# the right hand on the letters\nright = L\n"),
+              f"and the file says so at once, the player's lines kept: {read_ini()!r}")
+    finally:
+        code, out = game.close()
+    check(code == 0, f"closed, the game ends as ever (exit code {code})")
+    game = Game("settings-again", [], appdata=appdata)
+    try:
+        game.find_window()
+        check(wait_for(box_of((1280, 960))), "started again, the window comes back fullscreen")
+    finally:
+        game.close()
 
     # -- an information screen's wake-ups, then a drag by Windows' own frame
     registry(X11, "Decorated", "REG_SZ", "N")

@@ -9,6 +9,7 @@
 
 #include "host/picture_fit.h"
 #include "host/sdl/window_icon.h"
+#include "host/window_keeping.h"
 #include "host/window_scale_note.h"
 
 namespace vork::sdl {
@@ -115,10 +116,12 @@ bool Presenter::open(const WindowOptions& options) {
 
 // Whether some of `r` is on one of the displays: a window left on a display
 // that has gone since is brought back to the middle of this one.
-static bool onSomeDisplay(const SDL_Rect& r) {
+static bool onSomeDisplay(const WindowRect& r) {
+    const SDL_Rect there{r.x, r.y, r.width, r.height};
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_HasIntersection(&r, &bounds)) return true;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_HasIntersection(&there, &bounds))
+            return true;
     }
     return false;
 }
@@ -128,36 +131,29 @@ void Presenter::placeWindow(const WindowOptions& options) {
     SDL_GetWindowPosition(window_, &placed_.x, &placed_.y);
     SDL_GetWindowSize(window_, &placed_.w, &placed_.h);
     windowed_ = placed_;
-    SDL_Rect usable;
+    SDL_Rect bounds;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0 || usable.w <= 0 ||
-        usable.h <= 0) {
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 ||
+        bounds.h <= 0) {
         return;
     }
-    if (options.size && options.size->width <= usable.w && options.size->height <= usable.h) {
-        SDL_Rect at{usable.x + (usable.w - options.size->width) / 2,
-                    usable.y + (usable.h - options.size->height) / 2, options.size->width,
-                    options.size->height};
-        if (options.position) {
-            const SDL_Rect there{options.position->x, options.position->y, at.w, at.h};
-            if (onSomeDisplay(there)) at = there;
+    const WindowRect usable{bounds.x, bounds.y, bounds.w, bounds.h};
+    int w = 0;
+    int h = 0;
+    if (keptSizeFits(options.size, usable)) {
+        w = options.size->width;
+        h = options.size->height;
+    } else {
+        const int fit = fittingScale(scale, bounds, x_.display != nullptr && windowManager_);
+        if (fit < scale) {
+            note_ = scaleTooLargeNote(scale, scale * kScreenWidth, scale * kWindowHeightPerScale,
+                                      bounds.w, bounds.h, fit);
         }
-        placeAt(at);
-        return;
+        w = fit * kScreenWidth;
+        h = fit * kWindowHeightPerScale;
     }
-    const int fit = fittingScale(scale, usable, x_.display != nullptr && windowManager_);
-    if (fit < scale) {
-        note_ = scaleTooLargeNote(scale, scale * kScreenWidth, scale * kWindowHeightPerScale,
-                                  usable.w, usable.h, fit);
-    }
-    const int w = fit * kScreenWidth;
-    const int h = fit * kWindowHeightPerScale;
-    SDL_Rect at{usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
-    if (options.position) {
-        const SDL_Rect there{options.position->x, options.position->y, w, h};
-        if (onSomeDisplay(there)) at = there;
-    }
-    placeAt(at);
+    const WindowRect at = openingRect(options.position, usable, w, h, onSomeDisplay);
+    placeAt(SDL_Rect{at.x, at.y, at.width, at.height});
 }
 
 void Presenter::placeAt(const SDL_Rect& at) {

@@ -25,6 +25,7 @@
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/x_window.h"
+#include "host/window_keeping.h"
 
 namespace vork {
 
@@ -392,19 +393,11 @@ private:
     // changed since it opened, and what the settings said for what they did not.
     void keepWindow() {
         if (!options_.keep || !presenter_.isOpen() || sdl::xConnectionLost()) return;
-        Settings window = options_.settings;
-        window.fullscreen = presenter_.fullscreen();
         const SDL_Rect placed = presenter_.placed();
         const SDL_Rect now = presenter_.windowedRect();
-        if ((now.w != placed.w || now.h != placed.h) && now.w >= kScreenWidth &&
-            now.h >= kWindowHeightPerScale && now.w <= UINT16_MAX && now.h <= UINT16_MAX)
-            window.windowSize =
-                WindowSize{static_cast<uint16_t>(now.w), static_cast<uint16_t>(now.h)};
-        if (now.x != placed.x || now.y != placed.y)
-            window.windowPosition = WindowPosition{now.x, now.y};
-        const int display = presenter_.displayIndex();
-        if (display >= 0 && display != presenter_.placedDisplay() && display <= UINT8_MAX)
-            window.display = static_cast<uint8_t>(display);
+        const Settings window = closingWindowSettings(
+            options_.settings, presenter_.fullscreen(), {placed.x, placed.y, placed.w, placed.h},
+            {now.x, now.y, now.w, now.h}, presenter_.placedDisplay(), presenter_.displayIndex());
         kept_ = window;
         options_.keep(window);
     }

@@ -1,6 +1,7 @@
 #include "host/windows/window_frame.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/host.h"
 #include "host/picture_fit.h"
@@ -61,6 +62,36 @@ bool registerClass(WNDPROC procedure) {
     return registered;
 }
 
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+    return TRUE;
+}
+
+// The monitors, the primary one first (as display 0).
+std::vector<HMONITOR> monitors() {
+    std::vector<HMONITOR> all;
+    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&all));
+    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const auto at = std::find(all.begin(), all.end(), primary);
+    if (at != all.end()) std::rotate(all.begin(), at, at + 1);
+    if (all.empty()) all.push_back(primary);
+    return all;
+}
+
+bool onSomeMonitor(const WindowRect& r) {
+    const RECT there = {r.x, r.y, r.x + r.width, r.y + r.height};
+    return MonitorFromRect(&there, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
+WindowRect liveRect(HWND window) {
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return WindowRect{outer.left, outer.top, client.right - client.left,
+                      client.bottom - client.top};
+}
+
 }  // namespace
 
 void becomeDpiAware() {
@@ -110,37 +141,48 @@ int fittingScale(int scale, SIZE usable, UINT dpi) {
     return fit;
 }
 
-HWND WindowFrame::open(WNDPROC procedure, void* owner, bool fullscreen, int scale) {
+HWND WindowFrame::open(WNDPROC procedure, void* owner, const FrameOptions& options) {
     close();
     if (!registerClass(procedure)) return nullptr;
-    if (scale < 1) scale = 1;
+    const int scale = options.scale < 1 ? 1 : options.scale;
     // The size at the primary monitor's scaling, the largest scale up to the
-    // one asked for whose window fits its work area, centred there;
+    // one asked for whose window fits the monitor's work area, centred there;
     // WM_DPICHANGED fixes it up when the window opens on another monitor.
     const UINT dpi = dpiOf(nullptr);
+    const std::vector<HMONITOR> all = monitors();
+    placedDisplay_ = options.display < static_cast<int>(all.size()) ? options.display : 0;
     RECT work = {0, 0, 0, 0};
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        work = monitor.rcWork;
-    const SIZE usable = {work.right - work.left, work.bottom - work.top};
-    const bool known = usable.cx > 0 && usable.cy > 0;
-    const int fit = known ? fittingScale(scale, usable, dpi) : scale;
-    if (fit < scale) {
-        const SIZE asked = clientSize(scale, dpi);
-        note_ = scaleTooLargeNote(scale, asked.cx, asked.cy, usable.cx, usable.cy, fit);
+    if (GetMonitorInfoW(all[static_cast<size_t>(placedDisplay_)], &monitor)) work = monitor.rcWork;
+    const WindowRect usable{work.left, work.top, work.right - work.left, work.bottom - work.top};
+    const bool known = usable.width > 0 && usable.height > 0;
+    SIZE client = {};
+    if (known && keptSizeFits(options.size, usable)) {
+        client = SIZE{options.size->width, options.size->height};
+    } else {
+        const int fit = known ? fittingScale(scale, SIZE{usable.width, usable.height}, dpi) : scale;
+        if (fit < scale) {
+            const SIZE asked = clientSize(scale, dpi);
+            note_ = scaleTooLargeNote(scale, asked.cx, asked.cy, usable.width, usable.height, fit);
+        }
+        client = clientSize(fit, dpi);
     }
-    const SIZE client = clientSize(fit, dpi);
     const SIZE outer = outerSize(client.cx, client.cy, kFramedStyle, dpi);
-    const int x = known ? work.left + std::max(0L, (usable.cx - outer.cx) / 2) : CW_USEDEFAULT;
-    const int y = known ? work.top + std::max(0L, (usable.cy - outer.cy) / 2) : CW_USEDEFAULT;
+    const WindowRect at =
+        openingRect(options.position, usable, std::min(outer.cx, LONG{usable.width}),
+                    std::min(outer.cy, LONG{usable.height}), onSomeMonitor);
+    const int x = known ? at.x : CW_USEDEFAULT;
+    const int y = known ? at.y : CW_USEDEFAULT;
     window_ = CreateWindowExW(0, kClassName, L"VORK", kFramedStyle, x, y, outer.cx, outer.cy,
                               nullptr, nullptr, GetModuleHandleW(nullptr), owner);
     if (window_ == nullptr) return nullptr;
     fullscreen_ = false;
     placement_ = WINDOWPLACEMENT{};
     placement_.length = sizeof placement_;
-    if (fullscreen) enterFullscreen();
+    placed_ = liveRect(window_);
+    windowed_ = placed_;
+    if (options.fullscreen) enterFullscreen();
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
@@ -167,6 +209,7 @@ void WindowFrame::enterFullscreen() {
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
     GetWindowPlacement(window_, &placement_);
+    windowed_ = windowedRect();
     const DWORD visible = GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE;
     SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(kFullscreenStyle | visible));
     const RECT& r = monitor.rcMonitor;
@@ -188,6 +231,20 @@ void WindowFrame::moveToSuggested(const RECT& r) {
     if (window_ == nullptr || fullscreen_) return;
     SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowRect WindowFrame::windowedRect() const {
+    if (window_ == nullptr || fullscreen_) return windowed_;
+    if (IsIconic(window_) || IsZoomed(window_)) return placed_;
+    return liveRect(window_);
+}
+
+int WindowFrame::displayIndex() const {
+    if (window_ == nullptr) return placedDisplay_;
+    const std::vector<HMONITOR> all = monitors();
+    const auto at =
+        std::find(all.begin(), all.end(), MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
+    return at == all.end() ? placedDisplay_ : static_cast<int>(at - all.begin());
 }
 
 }  // namespace vork::windows

@@ -14,9 +14,11 @@
 #include "host/file_paths.h"
 #include "host/held_keys.h"
 #include "host/host.h"
+#include "host/key_bindings.h"
 #include "host/pass_schedule.h"
 #include "host/quit_signals.h"
 #include "host/scan_codes.h"
+#include "host/window_keeping.h"
 #include "host/windows/controllers.h"
 #include "host/windows/key_messages.h"
 #include "host/windows/modal_loop.h"
@@ -88,9 +90,13 @@ public:
 
     bool openVideo() override {
         if (frame_.handle() != nullptr) return true;
-        if (frame_.open(&WindowsHost::procedure, this, options_.fullscreen, options_.scale) ==
-            nullptr)
-            return false;
+        windows::FrameOptions frame;
+        frame.fullscreen = options_.settings.fullscreen;
+        frame.scale = options_.scale;
+        frame.size = options_.settings.windowSize;
+        frame.position = options_.settings.windowPosition;
+        frame.display = options_.settings.display;
+        if (frame_.open(&WindowsHost::procedure, this, frame) == nullptr) return false;
         const std::string note = frame_.takeNote();
         if (!note.empty()) std::fprintf(stderr, "vork: %s\n", note.c_str());
         readRefreshRate();
@@ -105,6 +111,7 @@ public:
     }
 
     void closeVideo() override {
+        keepWindow();
         frame_.close();
         // Whatever the window still had queued goes with it.
         MSG msg;
@@ -322,18 +329,35 @@ private:
                                                             : EnterKey::Main;
         const AltEnterVerdict verdict =
             altEnter_.judge(enter, down, down && windows::isRepeat(lParam), alt);
-        if (verdict == AltEnterVerdict::Toggle) frame_.toggleFullscreen();
+        if (verdict == AltEnterVerdict::Toggle) {
+            frame_.toggleFullscreen();
+            // Only fullscreen changed; the rest is told as the window closes.
+            if (options_.keep && frame_.handle() != nullptr) {
+                kept_.fullscreen = frame_.isFullscreen();
+                options_.keep(kept_);
+            }
+        }
         if (verdict != AltEnterVerdict::Game) return;
-        if (key == options_.screenshotKey) {
+        if (key == options_.settings.screenshotKey) {
             if (down && !windows::isRepeat(lParam) && options_.screenshot)
                 options_.screenshot(page0_, palette_);
             return;
         }
         // A bound key is held, and let go, as the key the game was given.
-        const std::optional<ScanKey> forGame = keyForGame(options_.bindings, key);
+        const std::optional<ScanKey> forGame = keyForGame(options_.settings.bindings, key);
         if (!forGame) return;
         held_.note(*forGame, down);
         send(*forGame, down);
+    }
+
+    // Tells the keeper where the window is as it closes: what the player
+    // changed since it opened, and what the settings said for what they did not.
+    void keepWindow() {
+        if (!options_.keep || frame_.handle() == nullptr) return;
+        kept_ = closingWindowSettings(options_.settings, frame_.isFullscreen(), frame_.placed(),
+                                      frame_.windowedRect(), frame_.placedDisplay(),
+                                      frame_.displayIndex());
+        options_.keep(kept_);
     }
 
     void send(const ScanKey& key, bool down) {
@@ -356,13 +380,14 @@ private:
     // handlers in for a host made on its own.
     QuitSignals quitSignals_;
     WindowsOptions options_;
+    Settings kept_ = options_.settings;  // what the keeper was told last
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
     TickClock clock_;
     windows::WindowFrame frame_;
     windows::Presenter presenter_;
     windows::WaveOut audio_;
-    windows::Controllers controllers_{options_.controller};
+    windows::Controllers controllers_{options_.settings.controller};
     windows::ModalLoop modal_;
     KeyByteHandler keyHandler_ = nullptr;
     HeldKeys held_;

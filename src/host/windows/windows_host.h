@@ -9,17 +9,18 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/key_bindings.h"
 #include "host/settings.h"
 
 namespace vork {
 
 struct WindowsOptions {
-    bool fullscreen = false;
-    int scale = 3;
-    KeyBindings bindings = defaultBindings();  // the keys a player bound
-    ControllerSettings controller;             // the game's buttons and the stick's dead zone
-    ScanKey screenshotKey = *bindableKeyByName(kDefaultScreenshotKey);
+    int scale = 3;  // the window's scale, when the settings give no size
+    // Fullscreen, the window's size, place and monitor, the keys a player
+    // bound, the controller's buttons and dead zone, the screenshot key.
+    Settings settings = defaultSettings();
+    // Told the window's settings (the rest as above) when Alt+Enter changes
+    // them and when the window closes; none: nothing is kept.
+    std::function<void(const Settings&)> keep;
     // Given page 0 and the palette when the screenshot key goes down.
     std::function<void(const uint8_t* page0, const uint8_t* palette)> screenshot;
     // Shown in a message box once the window has opened (UTF-8).
