@@ -22,6 +22,7 @@ import time
 import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish  # noqa: E402
 from xvfb_session import LIMIT  # noqa: E402
 
 linux, package, work = sys.argv[1:4]
@@ -30,19 +31,7 @@ os.makedirs(work, exist_ok=True)
 env = dict(os.environ, WINEDEBUG="-all")
 env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
 env.pop("DISPLAY", None)
-failures = []
-passed = 0
 SCRIPT = "0 down Space\n30 up Space\n300 quit\n"
-
-
-def check(ok, what):
-    global passed
-    if ok:
-        passed += 1
-        print("ok:", what)
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 def plain(raw):
@@ -152,5 +141,4 @@ check(same_text(run, linux_run.stdout.decode()) and codes[2:3] == ["0"],
       f"a headless run prints the Linux program's output and leaves exit code 0 "
       f"(codes {codes})")
 
-print(f"vork.com at the command prompt: {passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("vork.com at the command prompt")

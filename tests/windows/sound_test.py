@@ -19,6 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish  # noqa: E402
 from null_sink import RATE, Capture, NullSink  # noqa: E402
 from picture_match import headless_snaps, picture_box, shows  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
@@ -39,18 +40,6 @@ ENDS = RATE // 10  # silence longer than this ends a sound
 # Silence longer than this inside a sound is a gap: a tone's own crossings
 # of zero last well under a millisecond.
 GAP = RATE * 3 // 1000
-failures = []
-passed = 0
-
-
-def check(ok, what):
-    global passed
-    if ok:
-        passed += 1
-        print("ok:", what)
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 def heard_hertz(word):
@@ -205,5 +194,4 @@ check(over is not None and over[1] - over[0] > RATE // 2,
 if over is not None:
     check(not gaps(*over), f"the round-over sound has no gap ({describe([over])})")
 
-print(f"sound under Wine: {passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("sound under Wine")

@@ -26,6 +26,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish  # noqa: E402
 from picture_match import headless_snaps, picture_box, shows  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
@@ -34,8 +35,6 @@ wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 os.makedirs(work, exist_ok=True)
 env = dict(os.environ, WINEDEBUG="-all")
 env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
-failures = []
-passed = 0
 SCREEN = (1280, 1024)
 # The information screen's wait may wake a few times a second (the SDL build
 # does 4; under Wine each wait is a few switches of the thread, for the Wine
@@ -47,16 +46,6 @@ COUNTED_SECONDS = 2.0
 # The pointer one entry down (HOW TO PLAY), and that information screen.
 INFO_SCRIPT = ("125 snap menu\n125.5 down KP2\n125.7 up KP2\n127 snap second\n"
                "128 down Enter\n128.5 up Enter\n135 snap info\n")
-
-
-def check(ok, what):
-    global passed
-    if ok:
-        passed += 1
-        print("ok:", what)
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 def registry(key, name, kind, value):
@@ -309,5 +298,4 @@ finally:
     screen.close()
     end_wine_session(wine, env)
 
-print(f"window cases under Wine: {passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("window cases under Wine")

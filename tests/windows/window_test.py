@@ -18,6 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish  # noqa: E402
 from picture_match import differing_pixels, headless_snaps, picture_box, shows  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
@@ -26,21 +27,8 @@ wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 os.makedirs(work, exist_ok=True)
 env = dict(os.environ, WINEDEBUG="-all")
 env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
-failures = []
-passed = 0
-
 WINDOWED = (960, 720)  # 320 x 240 times 3, the picture 4:3 in it
 FULLSCREEN_BOX = (0, 32, 1280, 960)  # 4:3 on the 1280 x 1024 screen, bars above and below
-
-
-def check(ok, what):
-    global passed
-    if ok:
-        passed += 1
-        print("ok:", what)
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 refs = headless_snaps(linux, data, work)
@@ -136,5 +124,4 @@ finally:
     screen.close()
     end_wine_session(wine, env)
 
-print(f"window under Wine: {passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("window under Wine")

@@ -8,25 +8,17 @@ vork.com for the command prompt.
 
     zip_test.py ZIP VERSION LINUX_VORK
 """
+import os
 import re
 import struct
 import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish  # noqa: E402
+
 path, version, linux = sys.argv[1:4]
-failures = []
-passed = 0
-
-
-def check(ok, what):
-    global passed
-    if ok:
-        passed += 1
-        print("ok:", what)
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 PICTURES = [f"vork/vork_vol.00{n}" for n in range(6)]
@@ -95,5 +87,4 @@ with zipfile.ZipFile(path) as z:
               "ProductName".encode("utf-16-le") in body,
               f"{name} has a version resource: {info[2] if info else None}")
 
-print(f"the zip: {passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("the zip")
