@@ -18,7 +18,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
-from picture_match import headless_snaps, picture_box, shows  # noqa: E402
+from picture_match import headless_snaps, picture_box, shows, tap_pointer_to_second  # noqa: E402
 from null_sink import NullSink  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
@@ -96,14 +96,7 @@ for device in ("no sound device", "PulseAudio null sink"):
         results = [("title menu", measure(game.pid, server))]
         screen.xdotool("windowactivate", "--sync", window[0])
 
-        def pointer_at_second():
-            shot = screen.screenshot()
-            if shows(shot, box, refs["second"]):
-                return True
-            key = "KP_2" if shows(shot, box, refs["menu"]) else "KP_8"
-            screen.xdotool("keydown", key, "sleep", "0.006", "keyup", key)
-            return False
-        wait_for(pointer_at_second)
+        wait_for(lambda: tap_pointer_to_second(screen, box, refs))
         screen.hold_until("Return", lambda: shows(screen.screenshot(), box, refs["info"]))
         results.append(("information screen", measure(game.pid, server)))
         # Space leaves it, and the menu that comes back starts a round.

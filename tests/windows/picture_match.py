@@ -80,3 +80,16 @@ def differing_pixels(shot, box, reference):
 def shows(shot, box, reference):
     """True when the box of the screenshot is exactly the reference."""
     return box is not None and differing_pixels(shot, box, reference) == 0
+
+
+def tap_pointer_to_second(screen, box, refs):
+    """One step of bringing the title menu's pointer to its second entry
+    (HOW TO PLAY), for wait_for: true once it is there. The taps are shorter
+    than a pass: one that no pass saw is tapped again, one that ran too far
+    is tapped back. `refs` holds the headless "menu" and "second" pictures."""
+    shot = screen.screenshot()
+    if shows(shot, box, refs["second"]):
+        return True
+    key = "KP_2" if shows(shot, box, refs["menu"]) else "KP_8"
+    screen.xdotool("keydown", key, "sleep", "0.006", "keyup", key)
+    return False

@@ -27,7 +27,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, finish  # noqa: E402
-from picture_match import headless_snaps, picture_box, shows  # noqa: E402
+from picture_match import headless_snaps, picture_box, shows, tap_pointer_to_second  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
 linux, exe, data, work, window_text = sys.argv[1:6]
@@ -250,17 +250,8 @@ try:
         check(wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])),
               f"the framed window shows the menu ({w} x {h} with its frame)")
         screen.xdotool("windowactivate", "--sync", window[0])
-
-        def pointer_at_second():
-            # Taps shorter than a pass: one that no pass saw is tapped again,
-            # one that ran too far is tapped back.
-            shot = screen.screenshot()
-            if shows(shot, box, refs["second"]):
-                return True
-            key = "KP_2" if shows(shot, box, refs["menu"]) else "KP_8"
-            screen.xdotool("keydown", key, "sleep", "0.006", "keyup", key)
-            return False
-        check(wait_for(pointer_at_second), "the pointer comes to HOW TO PLAY")
+        check(wait_for(lambda: tap_pointer_to_second(screen, box, refs)),
+              "the pointer comes to HOW TO PLAY")
         shown = screen.hold_until("Return", lambda: shows(screen.screenshot(), box, refs["info"]))
         check(shown, "Enter shows the information screen")
         pid = wine_process(game)
