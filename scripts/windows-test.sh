@@ -75,7 +75,9 @@ tests/windows/compare_headless.sh "$linux_build/vork" "$build/cross/vork/vork.ex
 
 part "vork.com at the command prompt"
 tests/windows/console_test.py "$linux_build/vork" "$build/cross/vork" "$build/console"
-"$wineserver" -k
+# The server may have ended by itself already (it outlives its last client
+# by a few seconds).
+"$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 
 part "the window under Xvfb and Wine"
