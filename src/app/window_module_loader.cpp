@@ -47,7 +47,11 @@ const WindowModule* loadWindowModule(std::string& error) {
     // so that a module that does not fit fails here and not in the game.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        error = "cannot load the window's back end " + path.string() + ": " + dlerror();
+        // The loader's reason, without the path when it starts with it.
+        std::string why = dlerror();
+        const std::string named = path.string() + ": ";
+        if (why.rfind(named, 0) == 0) why.erase(0, named.size());
+        error = "cannot load the window's back end " + path.string() + ": " + why;
         return nullptr;
     }
     const auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(library, kWindowModuleEntry));
