@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "host/quit_signals.h"
-#include "window_module_abi.h"
 
 #ifndef VORK_INSTALLED_PROGRAM
 #define VORK_INSTALLED_PROGRAM "/usr/local/bin/vork"

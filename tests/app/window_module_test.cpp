@@ -165,7 +165,7 @@ TEST(WindowModule, AWindowWithoutAModuleThatFitsIsRefusedInOneLine) {
         {"one the loader cannot bind", VORK_UNBOUND_MODULE, false, nullptr,
          "undefined symbol: vorkNoSuchFunction"},
         {"one with no entry point", VORK_NO_ENTRY_MODULE, false,
-         " is not the window's back end (it has no vork_window_module)", ""},
+         " is not the window's back end (it has no vorkWindowModule)", ""},
         {"another build's", VORK_OTHER_BUILD_MODULE, false,
          " is the window's back end of another build (vork 0.9.0 0123456789abcdef; this "
          "program is vork " VORK_VERSION " ",

@@ -6,7 +6,6 @@
 #include "host/sdl/window_module.h"
 
 #include "host/quit_signals.h"
-#include "window_module_abi.h"
 
 namespace vork {
 
@@ -35,6 +34,6 @@ void* QuitSignals::wakeEvent() { return nullptr; }
 
 }  // namespace vork
 
-extern "C" __attribute__((visibility("default"))) const vork::WindowModule* vork_window_module() {
+extern "C" __attribute__((visibility("default"))) const vork::WindowModule* vorkWindowModule() {
     return &vork::kModule;
 }

@@ -21,8 +21,9 @@ struct ProgramQuitSignals {
 };
 
 struct WindowModule {
-    // The key of the build that made the module (window_module_abi.h): the
-    // program takes the module only when it is its own.
+    // The key of the build that made the module (VORK_WINDOW_MODULE_ABI,
+    // from CMakeLists.txt): the program takes the module only when it is
+    // its own.
     const char* abi = nullptr;
     // makeSdlHost, with the program's quit signals.
     std::unique_ptr<Host> (*makeHost)(const SdlOptions& options,
@@ -30,10 +31,10 @@ struct WindowModule {
 };
 
 // The entry point's name, for dlsym.
-constexpr const char* kWindowModuleEntry = "vork_window_module";
+constexpr const char* kWindowModuleEntry = "vorkWindowModule";
 
 using WindowModuleEntry = const WindowModule* (*)();
 
 }  // namespace vork
 
-extern "C" const vork::WindowModule* vork_window_module();
+extern "C" const vork::WindowModule* vorkWindowModule();

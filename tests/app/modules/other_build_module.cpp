@@ -9,6 +9,6 @@ const vork::WindowModule kOtherBuild{"vork 0.9.0 0123456789abcdef", nullptr};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const vork::WindowModule* vork_window_module() {
+extern "C" __attribute__((visibility("default"))) const vork::WindowModule* vorkWindowModule() {
     return &kOtherBuild;
 }
