@@ -84,9 +84,14 @@ foreach(entry ${vork_text_files})
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 from)
   list(GET entry 1 to)
+  set(zip_links OFF)
+  if(to MATCHES "^docs/")
+    set(zip_links ON)
+  endif()
   add_custom_command(OUTPUT ${VORK_PACKAGE_DIR}/${to}
     COMMAND ${CMAKE_COMMAND} -DFROM=${PROJECT_SOURCE_DIR}/${from}
-            -DTO=${VORK_PACKAGE_DIR}/${to} -P ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake
+            -DTO=${VORK_PACKAGE_DIR}/${to} -DZIP_LINKS=${zip_links}
+            -P ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/${from} ${PROJECT_SOURCE_DIR}/cmake/crlf_copy.cmake VERBATIM)
   list(APPEND vork_package_files vork/${to})
 endforeach()

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::unique_ptr<Host> backEnd = makeBackEnd(options, replay, player, outcome, error);
     if (!backEnd) {
-        std::fprintf(stderr, "vork: %s\n", error.c_str());
+        std::fprintf(stderr, "vork: %s\n%s", error.c_str(), outcome.badValue ? usageText() : "");
         // A window that cannot be had is the display's failure, said once.
         return options.headless ? kCannotStartExit : kUnsuitableDisplayExit;
     }

@@ -9,11 +9,14 @@
 #endif
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/player_settings.h"
 #include "host/file_paths.h"
 #include "host/headless/png_snapshot.h"
+#include "host/user_dirs.h"
 
 namespace vork {
 
@@ -48,6 +51,16 @@ std::filesystem::path screenshotFolder(const EnvironmentReader& environment) {
     const char* home = "USERPROFILE";
 #else
     const char* home = "HOME";
+    const std::filesystem::path homeDir = absolute(home);
+    std::filesystem::path config = absolute("XDG_CONFIG_HOME");
+    if (config.empty() && !homeDir.empty()) config = homeDir / ".config";
+    if (!config.empty()) {
+        std::ifstream file(config / "user-dirs.dirs");
+        std::ostringstream text;
+        text << file.rdbuf();
+        const std::filesystem::path pictures = picturesFolderFromUserDirs(text.str(), homeDir);
+        if (pictures.is_absolute()) return pictures / "vork";
+    }
 #endif
     if (const auto dir = absolute(home); !dir.empty()) return dir / "Pictures" / "vork";
     return {};
@@ -67,7 +80,11 @@ std::string screenshotName(const std::tm& when, int attempt) {
 void saveScreenshot(const uint8_t* page0, const uint8_t* palette) {
     const std::filesystem::path folder = screenshotFolder(environmentVariable);
     if (folder.empty()) {
+#ifdef _WIN32
+        std::fprintf(stderr, "vork: no screenshot: no Pictures folder is known\n");
+#else
         std::fprintf(stderr, "vork: no screenshot: neither XDG_PICTURES_DIR nor HOME is set\n");
+#endif
         return;
     }
     std::error_code error;

@@ -11,7 +11,8 @@
 
 namespace vork {
 
-// $XDG_PICTURES_DIR/vork, else $HOME/Pictures/vork (on Windows the user's
+// $XDG_PICTURES_DIR/vork, else the pictures folder the desktop's
+// user-dirs.dirs names, else $HOME/Pictures/vork (on Windows the user's
 // Pictures folder as the shell knows it, else %USERPROFILE%\Pictures\vork).
 // Empty when none of those is known.
 std::filesystem::path screenshotFolder(const EnvironmentReader& environment);

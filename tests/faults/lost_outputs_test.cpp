@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/command_line.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_run.h"
 #include "support/snapshot.h"
@@ -51,12 +52,14 @@ TEST(BadValues, ASnapDirThatIsNotAWritableDirectoryIsRefusedFirst) {
         EXPECT_EQ(r.out, "") << "nothing may start";
         EXPECT_EQ(r.err.rfind("vork: bad value '" + dir.string() + "' for --snap-dir", 0), 0u)
             << r.err;
+        EXPECT_NE(r.err.find("\nusage: vork [OPTIONS] [WORD]\n"), std::string::npos)
+            << "a bad value is followed by the usage: " << r.err;
     }
 }
 
 TEST(BadValues, AnAudioFileThatCannotBeMadeIsSaidAloneBeforeAnythingStarts) {
     // The script's lines are never reached, and no count of them comes
-    // before the real error.
+    // before the real error; the usage follows it, as for any bad value.
     HeadlessRun run;
     test::writeFixtureSet(run.dataDir());
     const std::filesystem::path wav = run.snapDir() / "missing" / "out.wav";
@@ -65,7 +68,7 @@ TEST(BadValues, AnAudioFileThatCannotBeMadeIsSaidAloneBeforeAnythingStarts) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(r.out, "") << "nothing may start";
     EXPECT_EQ(r.err, "vork: cannot write the audio file " + wav.string() +
-                         ": No such file or directory\n");
+                         ": No such file or directory\n" + usageText());
     EXPECT_FALSE(std::filesystem::exists(run.snap("a")));
 }
 

@@ -64,14 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                               {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97,0"}}),
     [](const ::testing::TestParamInfo<NoAudio>& info) { return info.param.name; });
 
+// A display number no test's server ever has: theirs take the lowest free
+// numbers (Xvfb -displayfd).
+constexpr const char* kNoSuchDisplay = "DISPLAY=:31997";
+
 TEST(WithoutDisplay, NoVideoSystemGivesTheSorryLinesAndExitCodeOne) {
     for (const std::vector<std::string>& env : std::vector<std::vector<std::string>>{
              // A driver that does not exist: the video system does not open.
              {"SDL_VIDEODRIVER=nosuchdriver"},
              // A display server that is not there: SDL is left with drivers
-             // that show nothing. The other tests' servers take the lowest
-             // free numbers (Xvfb -displayfd), so none is ever this one.
-             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY=:31997", "XDG_RUNTIME_DIR"}}) {
+             // that show nothing.
+             {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", kNoSuchDisplay, "XDG_RUNTIME_DIR"}}) {
         SCOPED_TRACE(env.front());
         test::ChildOptions options;
         options.args = {"--data", VORK_BUILD_DATA_DIR};
@@ -99,7 +102,7 @@ TEST(WithoutDisplay, NothingIsLeftInTheHomeOrTemporaryFolder) {
     options.env = {"SDL_VIDEODRIVER",
                    "SDL_AUDIODRIVER",
                    "WAYLAND_DISPLAY",
-                   "DISPLAY=:97",
+                   kNoSuchDisplay,
                    "XDG_RUNTIME_DIR",
                    "XDG_CONFIG_HOME",
                    "PULSE_SERVER",

@@ -36,11 +36,14 @@ SCRIPT = "0 down Space\n30 up Space\n300 quit\n"
 
 def plain(raw):
     """The terminal's text without Wine's console escapes (a blank is drawn
-    as "erase, step right")."""
+    as "erase, step right"). When the console falls behind it redraws lines
+    by moving the cursor to them; each such move starts a new line here, so
+    that a redrawn line is not glued to the one before."""
     text = raw.decode("utf-8", "replace")
     text = re.sub(r"\x1b\][^\x07]*\x07", "", text)
     text = re.sub(r"\x1b\[K\x1b\[(\d+)C", lambda m: " " * int(m.group(1)), text)
     text = re.sub(r"\x1b\[(\d+)C", lambda m: " " * int(m.group(1)), text)
+    text = re.sub(r"\x1b\[[0-9;]*[HfdBE]", "\n", text)
     text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
     return text.replace("\r\r\n", "\n").replace("\r\n", "\n")
 
@@ -96,12 +99,17 @@ try:
         read_until(lambda t, n=n: t.count(PROMPT) >= n)
     os.write(master, b"exit\r")
     cmd.wait(timeout=LIMIT)
+    # What the console drew after the last prompt we waited for, up to the
+    # end of the terminal (the read fails once the console has closed it).
+    read_until(lambda t: False)
 finally:
     if cmd.poll() is None:
         cmd.kill()
 text = plain(raw)
 with open(os.path.join(work, "console.txt"), "w") as f:
     f.write(text)
+with open(os.path.join(work, "console.raw"), "wb") as f:
+    f.write(raw)
 # What each command printed: the text between its line and the next prompt
 # (the folder, then ">").
 found = re.search(r"^(\S*" + re.escape(PROMPT) + ")", text, re.M)
@@ -112,7 +120,8 @@ for line in commands:
     start = at + len(prompt + line) + 1
     end = text.find(prompt, start)
     answers.setdefault(line, []).append(text[start:end] if at >= 0 and end >= 0 else None)
-codes = re.findall(r"^code=(\d+)$", text, re.M)
+# A code is signed: a program that crashed leaves its NTSTATUS, negative.
+codes = re.findall(r"^code=(-?\d+)\s*$", text, re.M)
 
 
 def same_text(shown, printed):
@@ -137,8 +146,8 @@ check(bad.startswith("vork: unknown option '--frobnicate'\nusage: vork"),
       f"vork --frobnicate says what is wrong before the next prompt: {bad[:60]!r}")
 check(codes[1:2] == ["2"], f"and %ERRORLEVEL% is then 2, as on Linux (codes {codes})")
 run = answers["vork --headless --script script.txt"][0] or ""
-check(same_text(run, linux_run.stdout.decode()) and codes[2:3] == ["0"],
-      f"a headless run prints the Linux program's output and leaves exit code 0 "
-      f"(codes {codes})")
+ran = same_text(run, linux_run.stdout.decode()) and codes[2:3] == ["0"]
+check(ran, f"a headless run prints the Linux program's output and leaves exit code 0 "
+      f"(codes {codes})" + ("" if ran else f"; the console's last words: {text[-400:]!r}"))
 
 finish("vork.com at the command prompt")

@@ -67,6 +67,14 @@ with zipfile.ZipFile(path) as z:
     documents = re.findall(r"docs/[\w.-]+\.md", usage)
     check(documents and all("vork/" + d in names for d in documents),
           f"what --help points to is in the zip ({documents})")
+    for name in TEXTS:
+        if name.endswith(".md") and name in names:
+            links = re.findall(r"\]\(([^)#]+)(?:#[^)]*)?\)", z.read(name).decode())
+            here = os.path.dirname(name)
+            local = [link for link in links if "://" not in link]
+            broken = [link for link in local
+                      if os.path.normpath(os.path.join(here, link)) not in names]
+            check(not broken, f"{name}'s links hold in the zip (broken: {broken})")
     for words in ("LICENSE.txt", "winpthreads-notice.txt", "docs\\headless.md", "vork.com",
                   "--record", "--replay", "--snap-at", "--timedemo", "standard output",
                   "shortcut", "scaling", "one entry", "%ERRORLEVEL%",

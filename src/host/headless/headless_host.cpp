@@ -226,7 +226,10 @@ bool checkSnapDir(const std::filesystem::path& dir, std::string& error) {
 
 std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, std::string& error,
                                                HeadlessOutcome* outcome) {
-    if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) return nullptr;
+    if (options.checkSnapDir && !checkSnapDir(options.snapDir, error)) {
+        if (outcome) outcome->badValue = true;
+        return nullptr;
+    }
     Script script;
     if (options.settings) {
         script.keyForGame = [settings = *options.settings](const ScanKey& key) {
@@ -246,7 +249,10 @@ std::unique_ptr<HeadlessHost> makeHeadlessHost(const HeadlessOptions& options, s
         error = options.scriptPath + ": the script is too long to hold";
         return nullptr;
     }
-    if (!options.audioOut.empty() && !host->openAudioFile(error)) return nullptr;
+    if (!options.audioOut.empty() && !host->openAudioFile(error)) {
+        if (outcome) outcome->badValue = true;
+        return nullptr;
+    }
     return host;
 }
 

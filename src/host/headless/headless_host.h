@@ -30,6 +30,9 @@ struct HeadlessOutcome {
     uint64_t unusedLines = 0;  // script lines after the run's end
     int lostSnapshots = 0;     // snapshots that could not be written
     bool audioLost = false;    // the WAV could not be written in full
+    // The host was refused for an option's bad value (a --snap-dir it cannot
+    // write into, an --audio-out it cannot make): the usage follows the error.
+    bool badValue = false;
     bool outputLost() const { return lostSnapshots > 0 || audioLost; }
 };
 

@@ -20,14 +20,16 @@
 
 namespace vork {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Far more than a recording ever has waiting (an hour of play is a few
-// hundred kilobytes).
+// hundred kilobytes). The page writes at once and has no queue to bound.
 constexpr size_t kMostWaiting = 8u << 20;
 constexpr auto kPatience = std::chrono::seconds(5);
 
 }  // namespace
+#endif
 
 // Shared by the game thread and the writing thread, which may outlive the
 // queue when its file's reader never comes.
