@@ -5,7 +5,9 @@
 # with SDL's dummy and disk audio drivers (bench/cpu_usage.sh), the time
 # from a key press to the window's picture (bench/key_latency.sh), how long
 # the SDL back end's waits last (bench/sdl_waits.cpp) and how well a window
-# replay keeps its session's pace (bench/window_replay_pace.sh). Figures are
+# replay keeps its session's pace (bench/window_replay_pace.sh), and how soon
+# after its start a headless run takes a SIGTERM (bench/early_signals.py).
+# Figures are
 # measured, never asserted: the script fails only when something cannot be
 # built or a benchmark breaks.
 #
@@ -72,6 +74,18 @@ else
     pace="not measured: $(tail -n1 "$out/pace.err")"
 fi
 
+# How many shared objects a headless run loads, and how many of 40 SIGTERMs
+# at each delay after the start it takes as a quit.
+early="not measured"
+if bench/early_signals.py "$build/vork" "$build/share/vork" 40 1,2,5,10 >"$out/early.txt" 2>"$out/early.err"; then
+    objects=$(sed -n 's/.*: \([0-9]*\) shared objects.*/\1/p' "$out/early.txt")
+    caught=$(sed -n 's/^SIGTERM \([0-9.]*\) ms after the start ([^)]*): \([0-9]*\) of \([0-9]*\) caught.*/\2 of \3 at \1 ms/p' \
+        "$out/early.txt" | paste -sd';' | sed 's/;/, /g')
+    early="$objects objects loaded; caught $caught"
+else
+    early="not measured: $(tail -n1 "$out/early.err")"
+fi
+
 # The benchmark's JSON has one object per benchmark, one field per line.
 figures=$(awk '
     /"name":/ { gsub(/[",]/, "", $2); name = $2 }
@@ -123,6 +137,7 @@ printf '%-50s %-54s %s\n' "showPcxFile, 320 x 200 title screen" "$ours us" "at m
 printf '%-50s %-54s %s\n' "SDL2_image PCX loader, same file" "$theirs us" "(ours / theirs = $ratio)"
 printf '%-50s %-54s %s\n' "showPcxFile, hostile 2 GB picture, one load" "$hostile ms" "one pass over the file"
 printf '%-50s %-54s %s\n' "headless frames per second, rounds played" "$fps" "at least 20000"
+printf '%-50s %-54s %s\n' "headless run: SIGTERMs taken as a quit (of 40)" "$early" "(none)"
 for screen in "${screens[@]}"; do
     target="under 1 % of one core"
     [[ $screen == "information screen" || $screen == "recalibration wait" ]] && target="under 0.3 % of one core"

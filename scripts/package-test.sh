@@ -4,8 +4,10 @@
 # package, lintian on the binary and on the source package, the AppStream
 # and desktop files, installed with apt (which pulls its dependencies), the
 # installed program's version, a headless run on the installed pictures
-# against the build tree's with stray data folders about, the autopkgtest
-# (null runner), the real window's class and icon under Xvfb, every --help
+# against the build tree's with stray data folders about, the window's back
+# end taken from its installed place only (and a headless run loading none
+# of it), the autopkgtest (null runner), the real window's class and icon
+# under Xvfb, every --help
 # option in the manual page and the document it points to, and removed
 # again, leaving nothing behind.
 #
@@ -67,6 +69,7 @@ grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" "$work/db
 expected="$work/expected-files"
 {
   echo usr/games/vork
+  echo usr/lib/games/vork/vork-sdl.so
   for n in 0 1 2 3 4 5; do echo "usr/share/games/vork/vork_vol.00$n"; done
   echo usr/share/applications/vork.desktop
   for s in 16 32 48 64 128 256; do echo "usr/share/icons/hicolor/${s}x${s}/apps/vork.png"; done
@@ -83,6 +86,11 @@ expected="$work/expected-files"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/files"
 diff -u "$expected" "$work/files" || fail "the package's file list is not the expected one"
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "Depends does not name SDL2"
+# The program links none of the window's libraries: its back end does.
+unpacked_program="$build/vork-$version/debian/vork/usr/games/vork"
+if readelf -d "$unpacked_program" | grep NEEDED | grep -i sdl; then fail "the program links SDL"; fi
+readelf -d "$build/vork-$version/debian/vork/usr/lib/games/vork/vork-sdl.so" | grep NEEDED | grep -q SDL2 ||
+  fail "the window's back end does not link SDL"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "Section is not games"
 
 # --- the source package, from a release tarball of the commit -----------------
@@ -131,7 +139,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # What lies where the package installs, before it comes, to compare after it
 # has gone (caches that triggers refresh are not the package's files).
-places="/usr/games /usr/share/games /usr/share/applications /usr/share/icons/hicolor
+places="/usr/games /usr/lib/games /usr/share/games /usr/share/applications /usr/share/icons/hicolor
   /usr/share/metainfo /usr/share/man/man6 /usr/share/doc/vork /usr/share/lintian/overrides
   /usr/share/vork /usr/games/share /var/lib/dpkg/info"
 list_places() {
@@ -190,12 +198,45 @@ done
 [ ${#strays[@]} -eq 0 ] || rm -rf "${strays[@]}"
 strays=()
 
+# The window's back end comes from /usr/lib/games/vork and nowhere else:
+# moved away, a window run names that file and gives exit 1, though a file
+# of its name lies beside the program, in the current folder and on the
+# library path; a headless run is not touched by it.
+module=/usr/lib/games/vork/vork-sdl.so
+mkdir -p "$work/decoys"
+echo "not the window's back end" >"$work/decoys/vork-sdl.so"
+if [ ! -e /usr/games/vork-sdl.so ]; then
+  strays+=(/usr/games/vork-sdl.so)
+  cp "$work/decoys/vork-sdl.so" /usr/games/vork-sdl.so
+fi
+mv "$module" "$work/vork-sdl.so.installed"
+status=0
+# (a program that found a back end would play on: the bound ends it)
+(cd "$work/decoys" && LD_LIBRARY_PATH="$work/decoys" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout 300 /usr/games/vork >"$work/moved-out.txt" 2>"$work/moved-err.txt") || status=$?
+(cd "$work" && /usr/games/vork --headless --script script.txt --snap-dir snaps-installed \
+  --max-ticks 1000 PELDA >out-moved.txt 2>&1) || fail "a headless run without the window's back end"
+mv "$work/vork-sdl.so.installed" "$module"
+[ ${#strays[@]} -eq 0 ] || rm -rf "${strays[@]}"
+strays=()
+[ "$status" -eq 1 ] || fail "a window run without its back end: exit $status"
+[ ! -s "$work/moved-out.txt" ] || fail "a window run without its back end wrote on standard output"
+grep -qx "vork: cannot load the window's back end $module: cannot open shared object file: No such file or directory" \
+  "$work/moved-err.txt" || { cat "$work/moved-err.txt" >&2; fail "a window run without its back end said otherwise"; }
+cmp "$work/out-moved.txt" "$work/out-build.txt" || fail "a headless run without the window's back end differs"
+mkdir -p "$work/ld"
+(cd "$work" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld/ld" /usr/games/vork --headless --script script.txt \
+  --snap-dir snaps-installed --max-ticks 1000 PELDA >/dev/null) || fail "the headless run under LD_DEBUG"
+if grep -h 'file=' "$work"/ld/ld.* | grep -i sdl; then fail "a headless run loaded the window's libraries"; fi
+
 # The package's autopkgtest, on the installed package (the null runner: this
 # machine), with the source package's tests.
 echo "package-test: autopkgtest"
 autopkgtest --no-built-binaries "$deb" "$work/vork-$version" -- null >"$work/autopkgtest.log" 2>&1 ||
   { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
-grep -E '^stored-runs +PASS' "$work/autopkgtest.log" || { cat "$work/autopkgtest.log" >&2; fail "autopkgtest did not pass stored-runs"; }
+for test in stored-runs window-module; do
+  grep -E "^$test +PASS" "$work/autopkgtest.log" || { cat "$work/autopkgtest.log" >&2; fail "autopkgtest did not pass $test"; }
+done
 
 # The real window: its class is the desktop file's StartupWMClass, its icon
 # the 48 x 48 one.

@@ -9,7 +9,7 @@ namespace vork {
 std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader& replay,
                                   PlayerSettings& player, HeadlessOutcome& outcome,
                                   std::string& error) {
-    if (!options.headless) return makeWindowHost(options, player);
+    if (!options.headless) return makeWindowHost(options, player, error);
     HeadlessOptions headless;
     headless.scriptPath = options.scriptPath;
     headless.snapDir = pathFromUtf8(options.snapDir);

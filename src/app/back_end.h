@@ -16,7 +16,8 @@ namespace vork {
 // WAV, not the host's, and its tick limit is the recorded run's unless
 // --max-ticks is given; the keys are bound as a --settings-file says);
 // `outcome` is filled in when the host goes. Otherwise the window (platform.h). Null, with `error`
-// saying why, when the headless run cannot start.
+// saying why, when the headless run cannot start or the window's back end
+// cannot be had.
 std::unique_ptr<Host> makeBackEnd(const PortOptions& options, const ReplayReader& replay,
                                   PlayerSettings& player, HeadlessOutcome& outcome,
                                   std::string& error);

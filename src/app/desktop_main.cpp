@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Host> backEnd = makeBackEnd(options, replay, player, outcome, error);
     if (!backEnd) {
         std::fprintf(stderr, "vork: %s\n%s", error.c_str(), outcome.badValue ? usageText() : "");
-        return kCannotStartExit;
+        // A window that cannot be had is the display's failure, said once.
+        return options.headless ? kCannotStartExit : kUnsuitableDisplayExit;
     }
     SessionWrappers wrappers;
     if (const int failed = wrapForReplay(*backEnd, options, std::move(replay), wrappers))

@@ -1,8 +1,9 @@
 // The quit signals are caught from before the libraries the program links
 // with are initialised: a function of the program's own .preinit_array runs
 // first of all, as soon as the loader has mapped them. A signal in the
-// moments before that (the loader mapping some fifty libraries, a few
-// milliseconds) still ends the program as the signal's default does.
+// moments before that (the loader mapping the six it links with, about a
+// millisecond and a half; the window's come later, in a module) still ends
+// the program as the signal's default does.
 #include <new>
 
 #include "host/quit_signals.h"

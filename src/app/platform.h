@@ -20,7 +20,10 @@ std::vector<std::string> programArguments(int argc, char** argv);
 std::filesystem::path programDataDirectory(const char* argv0);
 
 // The back end with a window, sound and joystick, playing with the settings
-// in force and keeping the window's changes in the player's file.
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player);
+// in force and keeping the window's changes in the player's file. Null, with
+// `error` saying why, when the window's back end cannot be had (on Linux it
+// is a module of its own, loaded here).
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player,
+                                     std::string& error);
 
 }  // namespace vork

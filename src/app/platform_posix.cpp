@@ -1,7 +1,7 @@
 #include "app/data_directory.h"
 #include "app/platform.h"
 #include "app/screenshots.h"
-#include "host/sdl/sdl_host.h"
+#include "app/window_module_loader.h"
 
 #ifndef VORK_INSTALL_DATA_DIR
 #define VORK_INSTALL_DATA_DIR "/usr/local/share/vork"
@@ -20,13 +20,17 @@ std::filesystem::path programDataDirectory(const char* argv0) {
     return defaultDataDirectory(argv0, VORK_DATA_FROM_PROGRAM, VORK_INSTALL_DATA_DIR);
 }
 
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player,
+                                     std::string& error) {
+    // SDL and the libraries it brings are mapped only now, for a window.
+    const WindowModule* module = loadWindowModule(error);
+    if (module == nullptr) return nullptr;
     SdlOptions sdl;
     sdl.scale = options.scale;
     sdl.settings = settingsInForce(player, options);
     sdl.keep = windowKeeper(player, options);
     sdl.screenshot = saveScreenshot;
-    return makeSdlHost(sdl);
+    return module->makeHost(sdl, programQuitSignals());
 }
 
 }  // namespace vork

@@ -55,7 +55,8 @@ std::filesystem::path programDataDirectory(const char*) {
     return std::filesystem::path(name).parent_path();
 }
 
-std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player) {
+std::unique_ptr<Host> makeWindowHost(const PortOptions& options, PlayerSettings& player,
+                                     std::string& /*error*/) {
     WindowsOptions windows;
     windows.scale = options.scale;
     windows.settings = settingsInForce(player, options);

@@ -5,7 +5,9 @@
 
 namespace vork {
 
-// The display was unsuitable and the "Sorry..." lines were printed.
+// The display was unsuitable and the "Sorry..." lines were printed; or no
+// window could be had at all, the window's back end not loaded (standard
+// error says which file and why).
 constexpr int kUnsuitableDisplayExit = 1;
 // Nothing was started: a bad command line, a script that cannot be read or
 // has a malformed line, an output file that cannot be made, a damaged replay.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, whatever the program's file is called: its class
 # is "vork" (the menu entry's StartupWMClass) and it carries the 48 x 48 icon.
-# Usage: window_class_test.sh VORK_BINARY DATA_DIR
+# Usage: window_class_test.sh VORK_BINARY DATA_DIR WINDOW_MODULE
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=../window/x_session.sh
@@ -9,8 +9,11 @@ source "$here/../window/x_session.sh"
 trap x_session_end EXIT
 
 # A copy under another name: SDL would otherwise name the class after it.
+# Its window module goes beside it, where a program outside the build tree
+# and the installed place looks for it.
 VORK="$x_dir/some-other-name"
 cp "$1" "$VORK"
+cp "$3" "$x_dir/"
 data=$2
 
 x_session_start

@@ -87,6 +87,7 @@ Child::Child(const ChildOptions& options) {
             const rlimit limit = {options.addressSpaceLimit, options.addressSpaceLimit};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
         if (dropOverride && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
                              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
             _exit(kCannotDropOverride);

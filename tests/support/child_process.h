@@ -39,6 +39,8 @@ struct ChildOptions {
     unsigned long long addressSpaceLimit = 0;
     // Another program file than the build's vork, such as a copy of it.
     std::string binary;
+    // The folder the child starts in; empty: the test's own.
+    std::string workingDir;
 };
 
 // Exit status of a child that could not give up the override.
