@@ -3,12 +3,18 @@
 one core, on each screen: the title menu, an information screen (HOW TO
 PLAY) and a round; once with no sound device and once with one that keeps
 real time (a PulseAudio server of its own with a null sink, which Wine's
-pulse driver plays to). Counts the game's own process, its game thread's
-wake-ups (voluntary switches) and, apart, the Wine server of its prefix,
-which carries the window messages and waits. Each stretch begins once its
-screen is up, as the screen's pixels show. Measured, not judged.
+pulse driver plays to); and the Linux program's on the same screens under
+the same kind of Xvfb, with SDL's dummy driver and then its pulse driver
+into the same kind of sink: the figure the Windows one is held against.
+Counts the game's own process, its game thread's wake-ups (voluntary
+switches) and, apart, the Wine server of its prefix, which carries the
+window messages and waits. Each stretch begins once its screen is up, as
+the screen's pixels show. Measured, not judged.
 
     bench/windows_cpu_usage.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR [SECONDS]
+
+VORK_WINDOWS_AUDIO=waveout in the environment measures vork.exe through its
+waveOut fallback.
 """
 import os
 import shutil
