@@ -101,8 +101,11 @@ void WasapiOut::run() {
         WaitForMultipleObjects(2, handles, FALSE, 1000);
         if (stopping_.load()) break;
         if (!fill()) {
+            // The device went away (or another became the default): the
+            // default one now, else silence for good.
             close();
-            rest(true);
+            release(device_);
+            if (!open()) rest(true);
         } else if (quiet_.restDue(bufferFrames_)) {
             close();
             rest(false);
