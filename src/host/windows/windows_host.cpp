@@ -218,10 +218,7 @@ private:
         if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
             woke = MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT,
                                                MWMO_INPUTAVAILABLE);
-            // A timer that fired has nothing left to cancel (and cancelling
-            // leaves its state as it is): under Wine each call is a trip to
-            // its server, and most sleeps end so.
-            if (woke != WAIT_OBJECT_0) CancelWaitableTimer(timer_);
+            CancelWaitableTimer(timer_);
         } else {
             woke =
                 MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
