@@ -9,7 +9,9 @@ void Presenter::attach(const uint8_t* page0, const uint8_t* palette) {
     pending_ = true;
 }
 
-int64_t Presenter::nextCheck() const { return pending_ || repaint_ ? allowedAt_ : INT64_MAX; }
+int64_t Presenter::nextCheck() const {
+    return pending_ || changed_ || repaint_ ? allowedAt_ : INT64_MAX;
+}
 
 void Presenter::rescale(int width, int height) {
     if (map_.column.size() != static_cast<size_t>(width) ||
@@ -65,17 +67,21 @@ void Presenter::drawRows(HDC dc, const OutputRows& rows) {
 }
 
 void Presenter::presentIfDue(HWND window, int64_t now) {
-    if (window == nullptr || !(pending_ || repaint_) || now < allowedAt_) return;
-    if (IsIconic(window)) return;  // nothing to see; the picture waits
-    const bool attached = page0_ != nullptr && palette_ != nullptr;
-    const bool changed = attached && pictureDiffers(shown_, page0_, palette_);
-    pending_ = false;
-    if (!changed && !repaint_) {
-        // Nothing new: compare again no sooner than a refresh later, so a
-        // busy poll costs one comparison per refresh at most.
-        allowedAt_ = now + refresh_;
+    if (window == nullptr) return;
+    if (pending_) {
+        // Look at once, even before a present is allowed: a picture that did
+        // not change needs no later wake-up to find that out.
+        changed_ =
+            page0_ != nullptr && palette_ != nullptr && pictureDiffers(shown_, page0_, palette_);
+        pending_ = false;
+    }
+    if (!(changed_ || repaint_) || now < allowedAt_) return;
+    if (IsIconic(window)) {
+        allowedAt_ = now + refresh_;  // nothing to see; the picture waits
         return;
     }
+    const bool changed = changed_;
+    changed_ = false;
     RECT client;
     GetClientRect(window, &client);
     const bool whole = repaint_ || client.right != clientWidth_ || client.bottom != clientHeight_;

@@ -46,7 +46,8 @@ private:
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
     ShownPicture shown_;
-    bool pending_ = true;
+    bool pending_ = true;   // the game ran since the last look
+    bool changed_ = false;  // what it drew is not shown yet
     bool repaint_ = true;
 
     PictureRect rect_;
