@@ -13,7 +13,8 @@ recorded when the key went down to the Shot's first sample. So it holds the
 game's wait for its next frame (0 to 55 ms, a tick), the tone clock's first
 step (13.7 ms), the back end's buffers and the sound server's, and the
 recording's own lag (the same for both programs, and subtracted from
-neither).
+neither). vork.exe plays through WASAPI; VORK_WINDOWS_AUDIO=waveout in the
+environment makes it use its waveOut fallback.
 """
 import os
 import statistics

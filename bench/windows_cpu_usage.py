@@ -3,12 +3,18 @@
 one core, on each screen: the title menu, an information screen (HOW TO
 PLAY) and a round; once with no sound device and once with one that keeps
 real time (a PulseAudio server of its own with a null sink, which Wine's
-pulse driver plays to). Counts the game's own process, its game thread's
-wake-ups (voluntary switches) and, apart, the Wine server of its prefix,
-which carries the window messages and waits. Each stretch begins once its
-screen is up, as the screen's pixels show. Measured, not judged.
+pulse driver plays to); and the Linux program's on the same screens under
+the same kind of Xvfb, with SDL's dummy driver and then its pulse driver
+into the same kind of sink: the figure the Windows one is held against.
+Counts the game's own process, its game thread's wake-ups (voluntary
+switches) and, apart, the Wine server of its prefix, which carries the
+window messages and waits. Each stretch begins once its screen is up, as
+the screen's pixels show. Measured, not judged.
 
     bench/windows_cpu_usage.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR [SECONDS]
+
+VORK_WINDOWS_AUDIO=waveout in the environment measures vork.exe through its
+waveOut fallback.
 """
 import os
 import shutil
@@ -73,26 +79,17 @@ def measure(game_pid, server):
     return figures, (switches(game_pid) - woke) / took
 
 
-refs = headless_snaps(linux, data, work, INFO_SCRIPT, ["menu", "second", "info"])
-for device in ("no sound device", "PulseAudio null sink"):
-    end_wine_session(wine, base_env)
-    pulse = None
-    env = base_env
-    if device != "no sound device":
-        if shutil.which("pulseaudio") is None:
-            print(f"{device}: not measured (no pulseaudio)")
-            continue
-        pulse = NullSink(work, base_env)
-        env = pulse.env
+def tour(name, command, env, on_wine):
+    """The three screens of one program, each measured once it is up."""
     screen = XvfbSession(env)
-    game = subprocess.Popen([wine, exe, "--data", data], env=screen.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    game = subprocess.Popen(command, env=screen.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
     try:
         window = wait_for(lambda: screen.find_window("VORK"))
         box = wait_for(lambda: (lambda b: b if b and b[2:] == (960, 720) else None)(
             picture_box(screen.screenshot())))
         wait_for(lambda: shows(screen.screenshot(), box, refs["menu"]))
-        server = wineserver()
+        server = wineserver() if on_wine else None
         results = [("title menu", measure(game.pid, server))]
         screen.xdotool("windowactivate", "--sync", window[0])
 
@@ -102,10 +99,10 @@ for device in ("no sound device", "PulseAudio null sink"):
         # Space leaves it, and the menu that comes back starts a round.
         screen.hold_until("space", lambda: not shows(screen.screenshot(), box, refs["info"]))
         results.append(("round", measure(game.pid, server)))
-        for name, (figures, woke) in results:
+        for screen_name, (figures, woke) in results:
             server_part = f", Wine server {figures[1]:.1f} %" if len(figures) > 1 else ""
-            print(f"{name}, {device}, {seconds:.0f} s: vork.exe {figures[0]:.1f} % of one core, "
-                  f"{woke:.0f} wake-ups/s{server_part}")
+            print(f"{screen_name}, {name}, {seconds:.0f} s: {figures[0]:.1f} % of one core, "
+                  f"{woke:.0f} wake-ups/s{server_part}", flush=True)
     finally:
         subprocess.run(["xdotool", "key", "alt+F4"], env=screen.env)
         try:
@@ -113,6 +110,32 @@ for device in ("no sound device", "PulseAudio null sink"):
         except subprocess.TimeoutExpired:
             game.kill()
         screen.close()
-        end_wine_session(wine, env)
+        if on_wine:
+            end_wine_session(wine, env)
+
+
+refs = headless_snaps(linux, data, work, INFO_SCRIPT, ["menu", "second", "info"])
+cores = open("/proc/self/status").read().split("Cpus_allowed_list:")[1].split()[0]
+print(f"# cores {cores}, load average {' '.join(open('/proc/loadavg').read().split()[:3])}")
+# The Linux program under the same Xvfb and through the same kind of sink is
+# the figure the Windows one is held against.
+home = os.path.join(work, "home")
+os.makedirs(home, exist_ok=True)
+for device in ("no sound device", "PulseAudio null sink"):
+    end_wine_session(wine, base_env)
+    pulse = None
+    env = dict(base_env, HOME=home)
+    if device != "no sound device":
+        if shutil.which("pulseaudio") is None:
+            print(f"{device}: not measured (no pulseaudio)")
+            continue
+        pulse = NullSink(work, env)
+        env = pulse.env
+    try:
+        tour(f"vork.exe, {device}", [wine, exe, "--data", data], env, True)
+        driver = "dummy" if pulse is None else "pulseaudio"
+        tour(f"vork (SDL {driver}), {device}", [linux, "--data", data],
+             dict(env, SDL_AUDIODRIVER=driver), False)
+    finally:
         if pulse is not None:
             pulse.close()

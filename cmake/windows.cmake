@@ -18,7 +18,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 vork_game_libraries(HOST_EXCLUDE src/host/quit_signals_posix.cpp)
 vork_library(vork_host_headless DIRS src/host/headless DEPS vork_host ole32 windowscodecs uuid
   EXCLUDE src/host/headless/png_write_libpng.cpp)
-vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm)
+vork_library(vork_host_windows DIRS src/host/windows DEPS vork_host user32 gdi32 winmm ole32)
 
 # The program and its pictures in one folder named vork, as in the zip: the
 # folder stands for C:\VORK and its parent for drive C:.

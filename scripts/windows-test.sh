@@ -2,8 +2,9 @@
 # The Windows program under Wine: cross-builds vork.exe, vork.com and the
 # unit tests (windows/build), looks at the zip, runs the unit tests, runs the
 # headless cases with both the Linux program and vork.exe and compares what
-# they give, vork.com at cmd's prompt, then the sound through waveOut and the
-# real window under Xvfb (its fit, the message box, the drag, the waits).
+# they give, vork.com at cmd's prompt, then the real window under Xvfb (its
+# fit, the message box, the drag, the waits) and the sound through WASAPI and
+# through waveOut.
 # Prints the wall time of each part.
 #
 #   scripts/windows-test.sh        (the Linux program: VORK_LINUX_BUILD, default build-test)
@@ -88,7 +89,10 @@ part "the window's fit, the missing pictures, the drag and the waits"
 tests/windows/window_cases_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/window-cases" "$build/cross/tests/windows/vork_window_text.exe"
 
-part "the sound through waveOut, heard by a PulseAudio null sink"
+part "the sound through WASAPI, heard by a PulseAudio null sink"
 tests/windows/sound_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
   "$build/cross/vork" "$build/sound"
+part "the sound through waveOut, where WASAPI does not open"
+tests/windows/sound_test.py "$linux_build/vork" "$build/cross/vork/vork.exe" \
+  "$build/cross/vork" "$build/sound-waveout" waveout
 part ""

@@ -60,6 +60,13 @@ class NullSink:
                 or self.recorder.poll() is not None:
             raise RuntimeError("parec recorded nothing from the null sink's monitor")
 
+    def streams(self):
+        """How many playback streams the server has now (a device that
+        rests has none open)."""
+        out = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.env,
+                             capture_output=True, text=True)
+        return len(out.stdout.splitlines()) if out.returncode == 0 else None
+
     def close(self):
         for p in (self.recorder, self.server):
             if p is not None and p.poll() is None:

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""The sound of vork.exe through waveOut under Wine, heard by a device that
-keeps real time: Wine's pulse driver plays into a PulseAudio null sink of
-the test's own, and parec records the sink's monitor. A round is started in
-the real window under Xvfb, three shots are fired and the round is left
-with Escape: every Shot must be its four tones at their pitches and lengths
-and, like the round-over sound, without a gap (a stretch of silence inside
-a sound, left where the stream ran dry).
+"""The sound of vork.exe under Wine, heard by a device that keeps real time:
+Wine's pulse driver plays into a PulseAudio null sink of the test's own,
+and parec records the sink's monitor. A round is started in the real window
+under Xvfb, three shots are fired and the round is left with Escape: every
+Shot must be its four tones at their pitches and lengths and, like the
+round-over sound, without a gap (a stretch of silence inside a sound, left
+where the stream ran dry). Through WASAPI the device must rest while the
+speaker is silent: the sound server has no stream of the game's on the
+title menu, nor once the round-over sound has ended.
 
-    sound_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR
+    sound_test.py LINUX_VORK VORK_EXE DATA_DIR WORK_DIR [waveout]
+
+With "waveout" the program is made to play through waveOut, its way where
+WASAPI does not open (VORK_WINDOWS_AUDIO=waveout): one Shot, and no rest
+asked of it.
 
 WINE (default /usr/lib/wine/wine64) runs the exe in WINEPREFIX (default
 WORK_DIR/wineprefix). Each step waits for what it needs (the menu on the
@@ -25,6 +31,7 @@ from picture_match import headless_snaps, picture_box, shows  # noqa: E402
 from xvfb_session import XvfbSession, end_wine_session, wait_for  # noqa: E402
 
 linux, exe, data, work = sys.argv[1:5]
+wave_out = sys.argv[5:6] == ["waveout"]
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 home = os.path.join(work, "home")
 os.makedirs(home, exist_ok=True)
@@ -33,6 +40,9 @@ if os.path.exists(capture):
     os.remove(capture)
 env = dict(os.environ, HOME=home, WINEDEBUG="-all")
 env.setdefault("WINEPREFIX", os.path.join(work, "wineprefix"))
+if wave_out:
+    env["VORK_WINDOWS_AUDIO"] = "waveout"
+shots_fired = 1 if wave_out else 3
 UNIT = 16383 / 1193182  # one tone unit, in seconds
 SHOT = [80, 60, 40, 20]  # the Shot's frequency words, 8 units each
 LOUD = 64  # a sample further from zero than this is not silence
@@ -82,22 +92,28 @@ try:
     if not box:
         raise SystemExit("FAILED: no picture on the screen; the round cannot be started")
     check(wait_for(lambda: shows(screen.screenshot(), box, refs["menu"])), "the title menu shows")
+    if not wave_out:
+        check(wait_for(lambda: sink.streams() == 0),
+              "on the silent title menu the device rests (no stream open in the sound server)")
     screen.xdotool("windowactivate", "--sync", window[0])
     # A round: Enter held until the menu has gone.
     screen.hold_until("Return", lambda: not shows(screen.screenshot(), box, refs["menu"]))
     # Three shots, each held until its sound begins and then let sound out.
-    for _ in range(3):
+    for _ in range(shots_fired):
         start = heard.read()
         if not screen.hold_until("space", lambda: heard.loud_from(start) is not None):
             break
         began = heard.loud_from(start)
         wait_for(lambda: heard.quiet_after(began))
     # Escape ends the round: the round-over sound, heard out to its end.
-    escaped = heard.read()
-    screen.hold_until("Escape", lambda: heard.loud_from(escaped) is not None)
-    over = heard.loud_from(escaped)
-    if over is not None:
-        wait_for(lambda: heard.quiet_after(over))
+    if not wave_out:
+        escaped = heard.read()
+        screen.hold_until("Escape", lambda: heard.loud_from(escaped) is not None)
+        over = heard.loud_from(escaped)
+        if over is not None:
+            wait_for(lambda: heard.quiet_after(over))
+        check(wait_for(lambda: sink.streams() == 0),
+              "once the sound has ended the device rests again")
     screen.xdotool("key", "alt+F4")
     try:
         game.wait(timeout=120)
@@ -179,8 +195,8 @@ def is_shot(b, e):
 
 
 shots = [(b, e) for b, e in round_sounds if is_shot(b, e)]
-check(len(shots) == 3, f"the three shots are each 32 tone units, {expected * 1000:.1f} ms, "
-      f"at the Shot's pitches ({len(shots)} are; the round's sounds: {describe(round_sounds)})")
+check(len(shots) == shots_fired, f"each of the {shots_fired} Shots fired is 32 tone units, "
+      f"{expected * 1000:.1f} ms, at the Shot's pitches ({len(shots)} are; the round's sounds: {describe(round_sounds)})")
 check(all(not gaps(b, e) for b, e in round_sounds),
       f"no sound of the round has a gap ({describe(round_sounds)})")
 for b, e in shots[:1]:
@@ -188,10 +204,11 @@ for b, e in shots[:1]:
         hertz, want = tone_hertz(samples[b:e], k), heard_hertz(word)
         check(abs(hertz - want) < want * 0.02,
               f"tone {k + 1}: {hertz:.2f} Hz, {want:.2f} Hz expected")
-over = next(spans(cut), None) if escaped is not None else None
-check(over is not None and over[1] - over[0] > RATE // 2,
-      f"the round-over sound plays ({describe([over] if over else [])})")
-if over is not None:
-    check(not gaps(*over), f"the round-over sound has no gap ({describe([over])})")
+if not wave_out:
+    over = next(spans(cut), None) if escaped is not None else None
+    check(over is not None and over[1] - over[0] > RATE // 2,
+          f"the round-over sound plays ({describe([over] if over else [])})")
+    if over is not None:
+        check(not gaps(*over), f"the round-over sound has no gap ({describe([over])})")
 
-finish("sound under Wine")
+finish("sound under Wine through " + ("waveOut" if wave_out else "WASAPI"))

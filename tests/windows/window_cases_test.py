@@ -41,6 +41,9 @@ SCREEN = (1280, 1024)
 # server's replies); one that polls every millisecond wakes thousands of
 # times.
 MOST_WAKE_UPS_A_SECOND = 100
+# A round's passes, minimised, are a few hundred to a thousand switches a
+# second under Wine; a wait that spins makes tens of thousands.
+MOST_SWITCHES_MINIMISED = 8000
 COUNTED_SECONDS = 2.0
 
 # The pointer one entry down (HOW TO PLAY), and that information screen.
@@ -281,6 +284,19 @@ try:
             check(changed, "while it is held the round goes on and the window is painted")
         finally:
             screen.xdotool("mouseup", "1")
+        # Minimised with the frame's button (the third from the right) it has
+        # nothing to show: its waits must still sleep, not spin until the
+        # window is back (they did, tens of thousands of switches a second).
+        x, y, w, h = geometry(window[0])
+        screen.xdotool("mousemove", str(x + w - side - 50), str(y + 10))
+        screen.xdotool("click", "1")
+        before = thread_switches(pid)
+        began = time.monotonic()
+        wait_for(lambda: time.monotonic() - began >= COUNTED_SECONDS)
+        rate = (thread_switches(pid) - before) / (time.monotonic() - began)
+        check(rate < MOST_SWITCHES_MINIMISED,
+              f"minimised, the game wakes {rate:.0f} times a second "
+              f"(fewer than {MOST_SWITCHES_MINIMISED})")
     finally:
         game.close()
         unregister(X11, "Decorated")

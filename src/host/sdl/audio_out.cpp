@@ -13,13 +13,6 @@ bool inaudibleDriver(const char* name) {
     return name == nullptr || SDL_strcasecmp(name, "dummy") == 0;
 }
 
-bool allSilent(const int16_t* samples, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (samples[i] != 0) return false;
-    }
-    return true;
-}
-
 int64_t nanoseconds(WallClock::time_point t) {
     return std::chrono::duration_cast<Nanoseconds>(t.time_since_epoch()).count();
 }
@@ -33,18 +26,11 @@ void SDLCALL AudioOut::fill(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioOut*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int count = len / static_cast<int>(sizeof(int16_t));
-    // Written by the game thread only while it holds the device's lock.
-    std::vector<int16_t>& pending = self->pending_;
-    const int held = static_cast<int>(std::min<size_t>(pending.size(), static_cast<size_t>(count)));
-    std::copy(pending.begin(), pending.begin() + held, samples);
-    pending.erase(pending.begin(), pending.begin() + held);
-    if (held < count) self->renderer_(samples + held, count - held);
-    if (allSilent(samples, count)) {
-        self->quiet_.fetch_add(count, std::memory_order_relaxed);
-    } else {
-        self->quiet_.store(0, std::memory_order_relaxed);
-        self->sounded_.store(true, std::memory_order_relaxed);
-    }
+    // The pending samples are written by the game thread only while it
+    // holds the device's lock.
+    const bool silent = fillDeviceBuffer(self->renderer_, self->pending_, samples, count);
+    self->quiet_.note(silent, count);
+    if (!silent) self->sounded_.store(true, std::memory_order_relaxed);
 }
 
 Nanoseconds AudioOut::bufferTime() const {
@@ -71,7 +57,7 @@ bool AudioOut::start(AudioRenderer renderer, WallClock::time_point now) {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ != 0 && have.samples > 0) deviceFrames_ = have.samples;
     }
-    quiet_.store(0, std::memory_order_relaxed);
+    quiet_.reset();
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
         return true;
@@ -103,7 +89,7 @@ void AudioOut::serve(WallClock::time_point now) {
         }
         return;
     }
-    if (quiet_.load(std::memory_order_relaxed) >= kRestAfterQuietSamples) rest(now);
+    if (quiet_.restDue()) rest(now);
 }
 
 // SDL's own pause would not do: a paused device's thread still wakes for
@@ -116,8 +102,7 @@ void AudioOut::rest(WallClock::time_point now) {
 }
 
 void AudioOut::wake() {
-    // The silence before a sound's first tone does not count towards a rest.
-    quiet_.store(0, std::memory_order_relaxed);
+    quiet_.reset();
     if (!resting_) return;
     resting_ = false;
     SDL_UnlockAudioDevice(device_);

@@ -14,13 +14,11 @@
 #include "host/host.h"
 #include "host/sdl/tick_clock.h"
 #include "host/speaker_catch_up.h"
+#include "host/speaker_rest.h"
 
 namespace vork::sdl {
 
 constexpr int kDeviceBufferFrames = 256;  // about 5.8 ms: effects start without lag
-// Silence for this long rests the device: well past the first step of the
-// tone clock (606 samples), during which a sound just asked for is silent.
-constexpr int kRestAfterQuietSamples = kAudioRate / 10;
 
 class AudioOut {
 public:
@@ -67,8 +65,7 @@ private:
     // the device plays it first, so that none of it is lost.
     std::vector<int16_t> pending_;
     std::atomic<bool> sounded_{false};
-    // Samples of silence the device has played since its last sound or wake.
-    std::atomic<int64_t> quiet_{0};
+    QuietCount quiet_;  // when the device rests (host/speaker_rest.h)
     int deviceFrames_ = kDeviceBufferFrames;
 };
 

@@ -1,7 +1,7 @@
 // Page 0 in the window through GDI: enlarged by our own nearest-neighbour
 // scaling into the largest centred 4:3 rectangle, black bars around it,
 // presented at most once per display refresh and only when the picture
-// changed (or the window needs painting).
+// changed (or the window needs painting), and then only the rows that did.
 #pragma once
 
 #include <windows.h>
@@ -41,11 +41,13 @@ public:
 private:
     void rescale(int width, int height);
     void draw(HDC dc, int clientWidth, int clientHeight, bool whole);
+    void drawRows(HDC dc, const OutputRows& rows);
 
     const uint8_t* page0_ = nullptr;
     const uint8_t* palette_ = nullptr;
     ShownPicture shown_;
-    bool pending_ = true;
+    bool pending_ = true;   // the game ran since the last look
+    bool changed_ = false;  // what it drew is not shown yet
     bool repaint_ = true;
 
     PictureRect rect_;

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "host/windows/modal_loop.h"
 #include "host/windows/presenter.h"
 #include "host/windows/tick_clock.h"
+#include "host/windows/wasapi_out.h"
 #include "host/windows/wave_out.h"
 #include "host/windows/window_frame.h"
 
@@ -79,7 +82,8 @@ public:
     }
 
     ~WindowsHost() override {
-        audio_.stop();
+        wasapi_.stop();
+        waveOut_.stop();
         samplesMade.store(nullptr);
         gameRenderer.store(nullptr);
         if (soundEvent_ != nullptr) CloseHandle(soundEvent_);
@@ -152,9 +156,17 @@ public:
         if (renderer == nullptr || gameRenderer.load() != nullptr) return audioPlays_;
         gameRenderer.store(renderer);
         samplesMade.store(soundEvent_);
-        audioPlays_ = audio_.start(&renderNotingSound, clock_.now(), clock_);
+        // WASAPI where it opens (Vista on): its device rests in silence and
+        // starts a sound sooner. waveOut, which every Windows has, where it
+        // does not, or where VORK_WINDOWS_AUDIO=waveout asks for it.
+        const char* asked = std::getenv("VORK_WINDOWS_AUDIO");
+        if (asked == nullptr || std::strcmp(asked, "waveout") != 0)
+            audioPlays_ = wasapi_.start(&renderNotingSound, clock_);
+        if (!audioPlays_) audioPlays_ = waveOut_.start(&renderNotingSound, clock_.now(), clock_);
         return audioPlays_;
     }
+
+    void wakeAudio() override { wasapi_.wake(); }
 
 private:
     static constexpr DWORD kHighResolutionTimer =
@@ -170,7 +182,8 @@ private:
         for (;;) {
             const bool handled = handleMessages();
             int64_t now = clock_.now();
-            audio_.catchUp(now);
+            wasapi_.serve(now);
+            waveOut_.catchUp(now);
             presenter_.presentIfDue(frame_.handle(), now);
             now = clock_.now();
             if (now >= deadline || (returnOnMessage && handled)) return;
@@ -386,7 +399,8 @@ private:
     TickClock clock_;
     windows::WindowFrame frame_;
     windows::Presenter presenter_;
-    windows::WaveOut audio_;
+    windows::WasapiOut wasapi_;
+    windows::WaveOut waveOut_;
     windows::Controllers controllers_{options_.settings.controller};
     windows::ModalLoop modal_;
     KeyByteHandler keyHandler_ = nullptr;
