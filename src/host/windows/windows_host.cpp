@@ -70,13 +70,9 @@ class WindowsHost final : public Host {
 public:
     explicit WindowsHost(const WindowsOptions& options) : options_(options) {
         windows::becomeDpiAware();
-        // Sub-millisecond waits where Windows has high-resolution timers;
-        // elsewhere a 1 ms timer period keeps the waits close.
-        timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
-        if (timer_ == nullptr) {
-            timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
-            timePeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-        }
+        // The waits' timeouts are whole milliseconds: a 1 ms timer period
+        // keeps them close.
+        timePeriodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         presenter_.setRefreshPeriod(clock_.frequency() / 60);
         soundEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     }
@@ -88,7 +84,6 @@ public:
         gameRenderer.store(nullptr);
         if (soundEvent_ != nullptr) CloseHandle(soundEvent_);
         closeVideo();
-        if (timer_ != nullptr) CloseHandle(timer_);
         if (timePeriodSet_) timeEndPeriod(1);
     }
 
@@ -169,8 +164,8 @@ public:
     void wakeAudio() override { wasapi_.wake(); }
 
 private:
-    static constexpr DWORD kHighResolutionTimer =
-        0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+    // How a sleep ended.
+    enum class Woke { Timeout, Samples, Other };
 
     // Handles messages, delivers key bytes, feeds a silent speaker and
     // presents until `deadline` (or, for a poll, until a message came, or
@@ -179,8 +174,11 @@ private:
     void serve(int64_t deadline, bool returnOnMessage, bool returnOnSamples = false) {
         presenter_.noteGameRan();
         if (!returnOnMessage) polling_ = false;
+        // A sleep that ran out had no message come: the queue is not looked
+        // at again until the next one (a look is a trip to Wine's server).
+        bool lookAtMessages = true;
         for (;;) {
-            const bool handled = handleMessages();
+            const bool handled = lookAtMessages && handleMessages();
             int64_t now = clock_.now();
             wasapi_.serve(now);
             waveOut_.catchUp(now);
@@ -191,42 +189,35 @@ private:
             if (modal_.running()) {
                 // Dragged or sized: the window's loop has the messages.
                 modal_.giveTurn(clock_.millisecondsUntil(wake, now));
+                lookAtMessages = true;
                 continue;
             }
-            if (sleepUntil(wake, now, returnOnSamples)) return;
+            const Woke woke = sleepUntil(wake, now, returnOnSamples);
+            if (woke == Woke::Samples) return;
+            lookAtMessages = woke != Woke::Timeout;
         }
     }
 
     // Sleeps until `wake`, a message or a console event, whichever comes
-    // first, or with `onSamples` until the device made samples: true then.
-    bool sleepUntil(int64_t wake, int64_t now, bool onSamples) {
-        if (wake <= now) return false;
-        LARGE_INTEGER due;
-        // Relative, in 100 ns units.
-        const auto hundredNs = static_cast<int64_t>(std::min<__int128>(
-            static_cast<__int128>(wake - now) * 10000000 / clock_.frequency(), INT64_MAX / 2));
-        due.QuadPart = -std::max<int64_t>(1, hundredNs);
+    // first, or with `onSamples` until the device made samples. The timeout
+    // in whole milliseconds, rounded up, wakes as close to `wake` as a
+    // waitable timer does under Wine, with two trips to its server fewer
+    // (setting and cancelling the timer).
+    Woke sleepUntil(int64_t wake, int64_t now, bool onSamples) {
+        if (wake <= now) return Woke::Other;
         // Ctrl+C and its kind set this event.
         const HANDLE quitEvent = static_cast<HANDLE>(QuitSignals::wakeEvent());
-        // The timer first, so that it can be left out.
-        HANDLE handles[3] = {timer_};
-        DWORD count = 1;
+        HANDLE handles[2] = {};
+        DWORD count = 0;
         if (quitEvent != nullptr) handles[count++] = quitEvent;
         const bool samples = onSamples && audioPlays_ && soundEvent_ != nullptr;
         if (samples) handles[count++] = soundEvent_;
-        DWORD woke = WAIT_TIMEOUT;
-        if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
-            woke = MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT,
-                                               MWMO_INPUTAVAILABLE);
-            CancelWaitableTimer(timer_);
-        } else {
-            woke =
-                MsgWaitForMultipleObjectsEx(count - 1, handles + 1,
-                                            std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)),
-                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE) +
-                1;
-        }
-        return samples && woke == WAIT_OBJECT_0 + count - 1;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(
+            count, handles, std::max<DWORD>(1, clock_.millisecondsUntil(wake, now)), QS_ALLINPUT,
+            MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_TIMEOUT) return Woke::Timeout;
+        if (samples && woke == WAIT_OBJECT_0 + count - 1) return Woke::Samples;
+        return Woke::Other;
     }
 
     // Handles every message waiting; true if there was any. A quit is thrown
@@ -408,7 +399,6 @@ private:
     AltEnterFilter altEnter_;
     bool quit_ = false;
 
-    HANDLE timer_ = nullptr;
     bool timePeriodSet_ = false;
     HANDLE soundEvent_ = nullptr;  // set as the device's samples are made while the speaker sounds
     bool audioPlays_ = false;
