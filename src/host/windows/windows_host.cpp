@@ -174,9 +174,10 @@ private:
     void serve(int64_t deadline, bool returnOnMessage, bool returnOnSamples = false) {
         presenter_.noteGameRan();
         if (!returnOnMessage) polling_ = false;
-        // A sleep that ran out had no message come: the queue is not looked
-        // at again until the next one (a look is a trip to Wine's server).
-        bool lookAtMessages = true;
+        // Each look at the queue is a trip to Wine's server. A sleep returns
+        // at once for whatever is queued, so the queue is looked at after a
+        // sleep that did not run out, or where there is no time to sleep.
+        bool lookAtMessages = deadline <= clock_.now();
         for (;;) {
             const bool handled = lookAtMessages && handleMessages();
             int64_t now = clock_.now();
