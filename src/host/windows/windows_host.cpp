@@ -178,6 +178,9 @@ private:
         // at once for whatever is queued, so the queue is looked at after a
         // sleep that did not run out, or where there is no time to sleep.
         bool lookAtMessages = deadline <= clock_.now();
+        // A quit that came in someone else's loop (a message box's) is
+        // taken without a look too.
+        throwIfQuit();
         for (;;) {
             const bool handled = lookAtMessages && handleMessages();
             int64_t now = clock_.now();
@@ -237,8 +240,12 @@ private:
             // can open the window menu.
             DispatchMessageW(&msg);
         }
-        if (quit_ || QuitSignals::raised()) throw QuitRequest{};
+        throwIfQuit();
         return handled;
+    }
+
+    void throwIfQuit() const {
+        if (quit_ || QuitSignals::raised()) throw QuitRequest{};
     }
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
