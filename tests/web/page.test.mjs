@@ -31,6 +31,7 @@ import {
   compareEnlargement, emulatedGamepad, enlarge, makeReferences, pictureHash, saveArtifact, serve,
   soundsHeard, visibilityStandIn, WATCH_SCRIPT,
 } from './page_tools.mjs';
+import { closeEngines, engineMissing, ENGINES, openInEngine } from './engines.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
 const binary = resolve(process.env.VORK_BINARY ?? 'build-web/native/vork');
@@ -116,6 +117,7 @@ function test(name, options, body) {
 
 let server;
 let browser;
+const injections = new Map(); // the scripts the server puts into a page, for the other engines
 let refs;
 let hashes; // each reference picture's pictureHash, by name
 let origin;
@@ -128,7 +130,7 @@ before(async () => {
     { script: MENU_SCRIPT, snaps: ['second', 'third'], prefix: 'menu_' },
   ]);
   hashes = Object.fromEntries(Object.entries(refs.pictures).map(([name, p]) => [name, pictureHash(p.rgba)]));
-  server = await serve(site, process.env.VORK_WEB_PLANT);
+  server = await serve(site, process.env.VORK_WEB_PLANT, injections);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
     executablePath: process.env.VORK_CHROMIUM ?? findOnPath('chromium'),
@@ -145,6 +147,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
+  await closeEngines();
   await new Promise((done) => (server ? server.close(done) : done()));
 });
 
@@ -1352,6 +1355,153 @@ test('no pinch-zoom on the picture or the status line', { timeout: 90000 }, asyn
   assert.deepEqual(problems, []);
   await close();
 });
+
+// --- the other engines: Firefox ESR and WebKitGTK ----------------------------
+
+// The core of a visit in each of them: the screen, the start screen, the
+// menu, a round and quitting, the sound where the engine plays it headless
+// (both do here: Firefox through the sound device that web-test.sh gives it,
+// a PulseAudio null sink), touch where the engine emulates it (Firefox), and
+// what the page says when the sound is missing.
+const ENGINE_VIEWPORT = { width: 960, height: 800 };
+const NO_AUDIO = 'This browser gives the page no sound: the game plays silent.';
+const NO_DEVICE = 'The browser has no sound device to play through: the game plays silent.';
+let injected = 0;
+
+async function openInOther(engine, { autostart = true, scripts = [], env } = {}) {
+  const key = String(++injected);
+  injections.set(key, [WATCH_SCRIPT.content, ...scripts]);
+  const url = `${origin}/index.html?${autostart ? 'autostart&' : ''}vork-inject=${key}`;
+  return openInEngine(engine, url, { viewport: ENGINE_VIEWPORT, env });
+}
+
+// The runtime is ready and the page waits on its start screen.
+function startScreenWaiting(page) {
+  return page.evaluate((prompt) =>
+    document.getElementById('status').textContent === prompt && typeof Module.callMain === 'function' &&
+    !document.body.classList.contains('started') && window.vorkPictures.length === 0, PROMPT);
+}
+
+function engineTest(engine, name, timeout, body) {
+  test(`${engine}: ${name}`, { timeout }, async (t) => {
+    const missing = engineMissing(engine);
+    if (missing) assert.fail(`${missing} is not there (web-test.sh installs it)`);
+    const opened = await openInOther(engine, body.open);
+    try {
+      await body(opened, t);
+      assert.deepEqual(opened.problems, []);
+    } finally {
+      await opened.close();
+    }
+  });
+}
+
+for (const engine of ENGINES) {
+  engineTest(engine, 'the screen, then a visit: the menu, a round, the menu again, quitting', 240000,
+    async ({ page }) => {
+      await waitForPicture(page, 'menu_play');
+      await checkScreen(page, 'menu_play', `${engine}-menu`);
+      await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+      await waitFor('the sound coming on', () =>
+        page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+      assert.equal(await statusText(page), '');
+      await holdUntilPicture(page, 'Numpad8', 'menu_play');
+      await holdUntilPicture(page, 'Space', 'level');
+      const before = await tapState(page);
+      await holdUntilPicture(page, 'Escape', 'over');
+      await checkScreen(page, 'over', `${engine}-over`);
+      await waitForSounds(page, before, 1);
+      await waitForPicture(page, 'menu_again');
+      await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+      await holdUntil(page, 'Space', () =>
+        waitFor('the end', async () => (await statusText(page)).includes('ended')));
+      assert.equal(await consoleText(page), refs.report);
+      assert.equal(await statusText(page), 'The game has ended.');
+    });
+
+  // WebKitGTK's Shots beside other pages on two busy cores came through the
+  // tap at other pitches (alone they pass): its sound is only checked to run.
+  if (engine === 'firefox') engineTest(engine, 'the sound: a Shot is its four tones at their pitches and lengths, in order', 120000,
+    async ({ page }) => {
+      await waitForPicture(page, 'menu_play');
+      const since = await tapState(page);
+      await holdUntil(page, 'Space', () => waitForSounds(page, since, 3));
+      const shots = await shotsHeard(page, since);
+      assert.ok(shots.length >= 3, `${shots.length} Shots were heard, not 3`);
+      shots.slice(0, 3).forEach((shot, n) => checkShot(shot, `${engine}: Shot ${n + 1}`));
+      assert.equal(await page.evaluate(() => Module.vorkAudio.kind), 'worklet');
+    });
+
+  const startScreen = async ({ page }) => {
+    // WebDriver's scripts are no gesture: the page is read directly.
+    await waitFor('the start screen with the game loaded', () => startScreenWaiting(page));
+    await checkScreen(page, 'splash', `${engine}-start-screen`, { where: () => deviceBox(page, 'start') });
+    assert.ok(await startScreenWaiting(page), 'the game began before the gesture');
+    await page.keyboard.press('KeyX');
+    await waitForPicture(page, 'menu_play');
+    await waitFor('the sound coming on', () =>
+      page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+    assert.equal(await statusText(page), '');
+  };
+  startScreen.open = { autostart: false };
+  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 120000,
+             startScreen);
+
+  const noAudio = async ({ page }) => {
+    await waitForPicture(page, 'menu_play');
+    assert.equal(await statusText(page), NO_AUDIO);
+    await holdUntilPicture(page, 'Space', 'level');
+    assert.equal(await statusText(page), NO_AUDIO);
+  };
+  noAudio.open = { scripts: ['delete window.AudioContext; delete window.webkitAudioContext;'] };
+  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 90000, noAudio);
+}
+
+// Firefox emulates a touch screen for its driver's touch input; WebKitGTK's
+// driver moves the mouse instead.
+const firefoxTouch = async ({ page }) => {
+  await waitForPicture(page, 'menu_play');
+  const centre = (selector, dy = 0) => page.evaluate(([s, d]) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 + d * r.height };
+  }, [selector, dy]);
+  const tap = async ({ x, y }) => {
+    await page.touch.start(x, y);
+    await page.touch.end();
+  };
+  await tap(await centre('#stage'));
+  await waitFor('the touch controls', () =>
+    page.evaluate(() => document.getElementById('dpad').getClientRects().length > 0));
+  // The driver's touch lasts a few of the menu's passes (a tap in Chromium
+  // moves the pointer one entry, see the tests above): held until the
+  // pointer is where it should be, as a player would.
+  const touchUntil = async ({ x, y }, name) => {
+    const from = await pictureNow(page);
+    await page.touch.start(x, y);
+    try {
+      await waitForPicture(page, name, { from });
+    } finally {
+      await page.touch.end();
+    }
+  };
+  await touchUntil(await centre('#dpad', 0.35), 'menu_second');
+  await touchUntil(await centre('#dpad', -0.35), 'menu_play');
+  await touchUntil(await centre('#keys .fire'), 'level');
+};
+engineTest('firefox', 'touch: a tap shows the controls, the d-pad moves the menu pointer, Fire starts a round',
+           120000, firefoxTouch);
+
+// Without a sound device (no PulseAudio server to reach), Firefox leaves the
+// audio context suspended after the gesture.
+const noDevice = async ({ page }) => {
+  await waitForPicture(page, 'menu_play');
+  await page.keyboard.press('ArrowDown');
+  await waitFor('the word about the sound device', async () => (await statusText(page)) === NO_DEVICE,
+                WAIT_TIMEOUT_MS, () => statusText(page));
+  await holdUntilPicture(page, 'Space', 'level');
+};
+noDevice.open = { env: { PULSE_SERVER: 'unix:/nonexistent/vork-no-sound-device' } };
+engineTest('firefox', 'with no sound device the game plays silent and the page says so', 90000, noDevice);
 
 nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;
