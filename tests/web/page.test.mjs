@@ -989,13 +989,21 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
 
 // --- the page as a phone app ---------------------------------------------
 
+// Where an element is, in CSS pixels, read in the page itself: a locator
+// would put Playwright's script into the page, with its non-passive
+// touchstart listener on the window, and Chromium then holds the page's
+// timers back for up to 100 ms at every touch (bench/web_touch_gaps.mjs).
+function placeOf(page, selector) {
+  return page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, width: r.width, height: r.height };
+  }, selector);
+}
+
 // A touch held at (x, y) through the browser's own input, until `done`.
 async function touchSession(page) {
   const cdp = await page.context().newCDPSession(page);
-  const box = async (selector) => {
-    const b = await page.locator(selector).boundingBox();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2, width: b.width, height: b.height };
-  };
+  const box = (selector) => placeOf(page, selector);
   const hold = async (x, y, done) => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     try {
@@ -1007,6 +1015,50 @@ async function touchSession(page) {
   const tap = (x, y) => hold(x, y, async () => {});
   return { cdp, box, hold, tap };
 }
+
+// The page's timers keep their pace through a touch on a control: Chromium
+// holds timers back (for up to 100 ms) at a touch whose gesture it must
+// wait for, as with touch-action: none or a non-passive touchstart
+// listener. Seen without a clock: a timer in the page counts its turns, and
+// while the touch is held for 24 display refreshes, no run of 4 refreshes
+// (a busy machine delays both alike) may pass without a turn of the timer.
+test('a touch on a control does not hold the page\'s timers back', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({
+    device: PHONE,
+    initScripts: [() => {
+      const seen = { turns: 0, frames: 0, longest: 0, run: 0, turnsAtFrame: 0, counting: false };
+      window.vorkTimerTurns = seen;
+      setInterval(() => seen.turns++, 4);
+      const frame = () => {
+        seen.frames++;
+        if (seen.counting) {
+          seen.run = seen.turns === seen.turnsAtFrame ? seen.run + 1 : 0;
+          seen.longest = Math.max(seen.longest, seen.run);
+        }
+        seen.turnsAtFrame = seen.turns;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }],
+  });
+  await waitForPicture(page, 'menu_play');
+  const touch = await touchSession(page);
+  for (const selector of ['#keys [data-code=KeyS]', '#dpad']) {
+    const { x, y, width } = await touch.box(selector);
+    const at = selector === '#dpad' ? x - width * 0.35 : x;
+    await page.evaluate(() => Object.assign(window.vorkTimerTurns, { counting: true, longest: 0, run: 0 }));
+    const start = await page.evaluate(() => window.vorkTimerTurns.frames);
+    await touch.hold(at, y, () => waitFor('24 refreshes with the touch held', () =>
+      page.evaluate((from) => window.vorkTimerTurns.frames >= from + 24, start)));
+    const seen = await page.evaluate(() => ({ ...window.vorkTimerTurns, counting: false }));
+    await page.evaluate(() => { window.vorkTimerTurns.counting = false; });
+    assert.ok(seen.longest < 4, `${selector}: ${seen.longest} refreshes in a row passed with the ` +
+              'touch held and no turn of the timer');
+  }
+  await touch.cdp.detach();
+  assert.deepEqual(problems, []);
+  await close();
+});
 
 // Waits until the Crosshair has stood still for `count` of the game's waits
 // (the keys of a touch before are let go: in a round a touch is held at
