@@ -32,47 +32,67 @@
 
   // One key, held by a touch: pressed at once. While the game reads passes
   // (the title menu), a tap is held for exactly one pass, so that it moves
-  // the menu's pointer one entry; elsewhere (a round reads its keys once a
-  // tick) it is held no less than SHORTEST_PRESS_MS.
+  // the menu's pointer one entry, however long the finger takes to lift (a
+  // player's tap lasts about a tenth of a second, seven passes); a touch
+  // still held after HOLD_TO_RUN_MS presses the key again and holds it, so
+  // that the pointer runs. Elsewhere (a round reads its keys once a tick) a
+  // touch holds its key no less than SHORTEST_PRESS_MS.
+  var HOLD_TO_RUN_MS = 300;
   function makeKey(code) {
     var down = false;
+    var touched = false;
     var since = 0;
-    var waitsAtPress = 0;
     var releaseTimer = 0;
-    var waiting = false;
+    var runTimer = 0;
+    var waiting = false; // let go after the game's next pass
     function up() {
       releaseTimer = 0;
       waiting = false;
       down = false;
       send('keyup', code);
     }
+    function stopWaiting() {
+      if (!waiting) return;
+      afterPass = afterPass.filter(function (f) { return f !== up; });
+      waiting = false;
+    }
+    function run() {
+      runTimer = 0;
+      if (!touched) return;
+      stopWaiting();
+      if (down) return;
+      down = true;
+      send('keydown', code);
+    }
     return {
       code: code,
       press: function () {
         window.clearTimeout(releaseTimer);
         releaseTimer = 0;
-        if (waiting) {
-          afterPass = afterPass.filter(function (f) { return f !== up; });
-          waiting = false;
-        }
+        window.clearTimeout(runTimer);
+        runTimer = 0;
+        stopWaiting();
+        touched = true;
         if (down) return;
         down = true;
         since = performance.now();
-        waitsAtPress = Module.vorkWaits || 0;
         send('keydown', code);
+        if (Module.vorkReadsPasses) {
+          // The press arrives at the end of the game's wait; once the pass
+          // that read it has ended, the release comes at the end of the
+          // next wait.
+          waiting = true;
+          afterPass.push(up);
+          runTimer = window.setTimeout(run, HOLD_TO_RUN_MS);
+        }
       },
       release: function () {
+        touched = false;
+        window.clearTimeout(runTimer);
+        runTimer = 0;
         if (!down || releaseTimer || waiting) return;
         if (Module.vorkReadsPasses) {
-          // The press arrives at the end of the game's next wait, a pass;
-          // once that pass has ended, the release comes at the end of the
-          // one after it.
-          if ((Module.vorkWaits || 0) > waitsAtPress) {
-            up();
-          } else {
-            waiting = true;
-            afterPass.push(up);
-          }
+          up();
           return;
         }
         var left = SHORTEST_PRESS_MS - (performance.now() - since);

@@ -231,7 +231,7 @@ async function pictureNow(page) {
 // Waits until the canvas shows `name`, or has shown it, from entry `from` of
 // its list on (by default the picture it shows now); returns the entry, for
 // the next wait to start from.
-async function waitForPicture(page, name, { from = null, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
+async function waitForPicture(page, name, { from = null, timeoutMs = page.pictureTimeoutMs ?? PICTURE_TIMEOUT_MS } = {}) {
   assert.ok(hashes[name] !== undefined, `no reference picture "${name}"`);
   const start = from ?? await pictureNow(page);
   const deadline = Date.now() + timeoutMs;
@@ -1180,7 +1180,9 @@ test('by touch a tap moves the menu pointer one entry, and after quitting the pa
     const down = { x: pad.x, y: pad.y + pad.height * 0.35 };
     for (const entry of ['menu_second', 'menu_third', 'menu_quit']) {
       const from = await pictureNow(page);
-      await touch.tap(down.x, down.y);
+      // A player's tap lasts several of the menu's passes (about seven):
+      // held here for three, it still moves the pointer one entry.
+      await touch.hold(down.x, down.y, () => gamePasses(page, 3));
       const at = await waitForPicture(page, entry, { from });
       await gamePasses(page);
       await assertShowsOnly(page, entry, at, `after a tap to ${entry}`);
@@ -1424,7 +1426,11 @@ async function openInOther(engine, { autostart = true, scripts = [], env } = {})
   const key = String(++injected);
   injections.set(key, [WATCH_SCRIPT.content, ...scripts]);
   const url = `${origin}/index.html?${autostart ? 'autostart&' : ''}vork-inject=${key}`;
-  return openInEngine(engine, url, { viewport: ENGINE_VIEWPORT, env });
+  const opened = await openInEngine(engine, url, { viewport: ENGINE_VIEWPORT, env });
+  // Beside the Chromium pages on two busy cores, Firefox has taken more than
+  // a minute for the splash: these pages get three.
+  opened.page.pictureTimeoutMs = 3 * PICTURE_TIMEOUT_MS;
+  return opened;
 }
 
 // The runtime is ready and the page waits on its start screen.
@@ -1449,7 +1455,7 @@ function engineTest(engine, name, timeout, body) {
 }
 
 for (const engine of ENGINES) {
-  engineTest(engine, 'the screen, then a visit: the menu, a round, the menu again, quitting', 240000,
+  engineTest(engine, 'the screen, then a visit: the menu, a round, the menu again, quitting', 600000,
     async ({ page }) => {
       await waitForPicture(page, 'menu_play');
       await checkScreen(page, 'menu_play', `${engine}-menu`);
@@ -1473,7 +1479,7 @@ for (const engine of ENGINES) {
 
   // WebKitGTK's Shots beside other pages on two busy cores came through the
   // tap at other pitches (alone they pass): its sound is only checked to run.
-  if (engine === 'firefox') engineTest(engine, 'the sound: a Shot is its four tones at their pitches and lengths, in order', 120000,
+  if (engine === 'firefox') engineTest(engine, 'the sound: a Shot is its four tones at their pitches and lengths, in order', 300000,
     async ({ page }) => {
       await waitForPicture(page, 'menu_play');
       const since = await tapState(page);
@@ -1496,7 +1502,7 @@ for (const engine of ENGINES) {
     assert.equal(await statusText(page), '');
   };
   startScreen.open = { autostart: false };
-  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 120000,
+  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 300000,
              startScreen);
 
   const noAudio = async ({ page }) => {
@@ -1506,7 +1512,7 @@ for (const engine of ENGINES) {
     assert.equal(await statusText(page), NO_AUDIO);
   };
   noAudio.open = { scripts: ['delete window.AudioContext; delete window.webkitAudioContext;'] };
-  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 90000, noAudio);
+  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 300000, noAudio);
 }
 
 // Firefox emulates a touch screen for its driver's touch input; WebKitGTK's
@@ -1541,7 +1547,7 @@ const firefoxTouch = async ({ page }) => {
   await touchUntil(await centre('#keys .fire'), 'level');
 };
 engineTest('firefox', 'touch: a tap shows the controls, the d-pad moves the menu pointer, Fire starts a round',
-           120000, firefoxTouch);
+           300000, firefoxTouch);
 
 // Without a sound device (no PulseAudio server to reach), Firefox leaves the
 // audio context suspended after the gesture.
@@ -1553,7 +1559,7 @@ const noDevice = async ({ page }) => {
   await holdUntilPicture(page, 'Space', 'level');
 };
 noDevice.open = { env: { PULSE_SERVER: 'unix:/nonexistent/vork-no-sound-device' } };
-engineTest('firefox', 'with no sound device the game plays silent and the page says so', 90000, noDevice);
+engineTest('firefox', 'with no sound device the game plays silent and the page says so', 300000, noDevice);
 
 nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;
