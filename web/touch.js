@@ -16,9 +16,16 @@
     window.dispatchEvent(new KeyboardEvent(type, { code: code, bubbles: true, cancelable: true }));
   }
 
-  // Keys let go as soon as the game has read them in one pass (below).
+  // Keys let go as soon as the game has read them in one pass (below), and
+  // the touches that count the passes they are held for.
   var afterPass = [];
+  var counting = [];
   var onGamePass = Module.onGamePass;
+  var onGameWait = Module.onGameWait;
+  Module.onGameWait = function () {
+    if (onGameWait) onGameWait();
+    counting.slice().forEach(function (count) { count(); });
+  };
   Module.onGamePass = function () {
     if (onGamePass) onGamePass();
     if (afterPass.length === 0) return;
@@ -34,17 +41,18 @@
   // (the title menu), a tap is held for exactly one pass, so that it moves
   // the menu's pointer one entry, however long the finger takes to lift (a
   // player's tap lasts about a tenth of a second, seven passes); a touch
-  // still held after HOLD_TO_RUN_MS presses the key again and holds it, so
-  // that the pointer runs. Elsewhere (a round reads its keys once a tick) a
-  // touch holds its key no less than SHORTEST_PRESS_MS.
-  var HOLD_TO_RUN_MS = 300;
+  // still held after HOLD_TO_RUN_PASSES passes (about 0.4 s) presses the key
+  // again and holds it, so that the pointer runs. Counted in passes, not
+  // time, so that a busy machine does not turn a tap into a run. Elsewhere
+  // (a round reads its keys once a tick) a touch holds its key no less than
+  // SHORTEST_PRESS_MS.
+  var HOLD_TO_RUN_PASSES = 30;
   function makeKey(code) {
     var down = false;
-    var touched = false;
     var since = 0;
     var releaseTimer = 0;
-    var runTimer = 0;
     var waiting = false; // let go after the game's next pass
+    var passesHeld = 0;
     function up() {
       releaseTimer = 0;
       waiting = false;
@@ -56,12 +64,20 @@
       afterPass = afterPass.filter(function (f) { return f !== up; });
       waiting = false;
     }
-    function run() {
-      runTimer = 0;
-      if (!touched) return;
+    function stopCounting() {
+      counting = counting.filter(function (f) { return f !== count; });
+    }
+    // At the end of each of the game's waits while a touch from the menu is
+    // held: long enough held, or the game has left the menu (a round begun
+    // by this key, which reads it once a tick), the key is held again until
+    // the finger lifts.
+    function count() {
+      if (Module.vorkReadsPasses && ++passesHeld < HOLD_TO_RUN_PASSES) return;
+      stopCounting();
       stopWaiting();
       if (down) return;
       down = true;
+      since = performance.now();
       send('keydown', code);
     }
     return {
@@ -69,10 +85,8 @@
       press: function () {
         window.clearTimeout(releaseTimer);
         releaseTimer = 0;
-        window.clearTimeout(runTimer);
-        runTimer = 0;
+        stopCounting();
         stopWaiting();
-        touched = true;
         if (down) return;
         down = true;
         since = performance.now();
@@ -83,13 +97,12 @@
           // next wait.
           waiting = true;
           afterPass.push(up);
-          runTimer = window.setTimeout(run, HOLD_TO_RUN_MS);
+          passesHeld = 0;
+          counting.push(count);
         }
       },
       release: function () {
-        touched = false;
-        window.clearTimeout(runTimer);
-        runTimer = 0;
+        stopCounting();
         if (!down || releaseTimer || waiting) return;
         if (Module.vorkReadsPasses) {
           up();
