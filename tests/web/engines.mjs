@@ -47,7 +47,37 @@ function firefox(env) {
   return firefoxes.get(key);
 }
 
-async function openFirefox(url, { viewport, env }) {
+// One Firefox page at a time: pages side by side are Firefox's tabs, and
+// only one tab is shown, so the others are hidden pages, whose game stands
+// still (the page's clock stops while it is hidden).
+let firefoxTurn = Promise.resolve();
+
+async function openFirefox(url, options) {
+  const before = firefoxTurn;
+  let done;
+  firefoxTurn = new Promise((resolve) => {
+    done = resolve;
+  });
+  await before;
+  try {
+    const opened = await openFirefoxPage(url, options);
+    return {
+      ...opened,
+      close: async () => {
+        try {
+          await opened.close();
+        } finally {
+          done();
+        }
+      },
+    };
+  } catch (error) {
+    done();
+    throw error;
+  }
+}
+
+async function openFirefoxPage(url, { viewport, env }) {
   const browser = await firefox(env);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

@@ -1496,7 +1496,7 @@ for (const engine of ENGINES) {
     assert.equal(await statusText(page), '');
   };
   startScreen.open = { autostart: false };
-  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 300000,
+  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 600000,
              startScreen);
 
   const noAudio = async ({ page }) => {
@@ -1506,7 +1506,7 @@ for (const engine of ENGINES) {
     assert.equal(await statusText(page), NO_AUDIO);
   };
   noAudio.open = { scripts: ['delete window.AudioContext; delete window.webkitAudioContext;'] };
-  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 300000, noAudio);
+  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 600000, noAudio);
 }
 
 // Firefox emulates a touch screen for its driver's touch input; WebKitGTK's
@@ -1541,7 +1541,7 @@ const firefoxTouch = async ({ page }) => {
   await touchUntil(await centre('#keys .fire'), 'level');
 };
 engineTest('firefox', 'touch: a tap shows the controls, the d-pad moves the menu pointer, Fire starts a round',
-           300000, firefoxTouch);
+           600000, firefoxTouch);
 
 // Without a sound device (no PulseAudio server to reach), Firefox leaves the
 // audio context suspended after the gesture.
@@ -1553,7 +1553,7 @@ const noDevice = async ({ page }) => {
   await holdUntilPicture(page, 'Space', 'level');
 };
 noDevice.open = { env: { PULSE_SERVER: 'unix:/nonexistent/vork-no-sound-device' } };
-engineTest('firefox', 'with no sound device the game plays silent and the page says so', 300000, noDevice);
+engineTest('firefox', 'with no sound device the game plays silent and the page says so', 600000, noDevice);
 
 nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;
