@@ -3,7 +3,12 @@
 // menu; a 4 ms interval timer in the page notes the longest gap between its
 // turns while each control is tapped (held 150 ms) ten times, and as often
 // with no touch. The controls tapped do nothing on the menu: the sound (S)
-// and the d-pad's left.
+// and the d-pad's left. Last, the same taps after a non-passive touchstart
+// listener is put on the window (as Playwright's locators put one in a page,
+// for their hit-target checks): Chromium then sends each touchstart to the
+// page's thread and its scheduler holds timers back until the gesture shows
+// what it is, or for 100 ms. So the page's places are read with
+// page.evaluate, never with a locator.
 //
 //   node bench/web_touch_gaps.mjs SITE_DIR
 //
@@ -45,16 +50,24 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html?autostart`);
   await page.waitForTimeout(10000);
   const cdp = await context.newCDPSession(page);
+  const box = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  }, selector);
   const places = {
     'no touch': async () => null,
     'd-pad (left)': async () => {
-      const b = await page.locator('#dpad').boundingBox();
+      const b = await box('#dpad');
       return { x: b.x + b.width * 0.15, y: b.y + b.height / 2 };
     },
     'Sound (S)': async () => {
-      const b = await page.locator('#keys [data-code=KeyS]').boundingBox();
+      const b = await box('#keys [data-code=KeyS]');
       return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
     },
+  };
+  places['Sound (S), a blocking touchstart listener on the window'] = async () => {
+    await page.evaluate(() => window.addEventListener('touchstart', () => {}, { capture: true, passive: false }));
+    return places['Sound (S)']();
   };
   for (const [name, where] of Object.entries(places)) {
     const point = await where();

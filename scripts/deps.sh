@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that vork needs are installed: as root it
 # installs the missing ones, otherwise it prints the command that would.
-# Usage: scripts/deps.sh build|test, or scripts/deps.sh packages NAME...
+# Usage: scripts/deps.sh build|test, or scripts/deps.sh packages NAME...;
+# scripts/deps.sh web-engines prints the names of the web stage's engines.
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
+# The page test's other browser engines and Firefox's sound device.
+web_engine_packages=(firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils xvfb xauth)
 test_packages=(man-db googletest libgtest-dev netpbm clang clang-format clang-tidy libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils openbox)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   packages) shift; wanted=("$@") ;;
-  *) echo "usage: $0 build|test|packages NAME..." >&2; exit 2 ;;
+  web-engines) echo "${web_engine_packages[*]}"; exit 0 ;;
+  *) echo "usage: $0 build|test|web-engines|packages NAME..." >&2; exit 2 ;;
 esac
 [ ${#wanted[@]} -eq 0 ] && exit 0
 

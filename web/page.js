@@ -25,6 +25,10 @@ var Module = (function () {
   var started = false;
 
   var PROMPT = 'Press a key, click, tap or press a gamepad button';
+  var ASK_SOUND = 'Press a key or click to turn the sound on.';
+  var NO_AUDIO = 'This browser gives the page no sound: the game plays silent.';
+  var NO_DEVICE = 'The browser has no sound device to play through: the game plays silent.';
+  var noDevice = false;
   var padNote = '';
   var settingsNote = '';
   function show() {
@@ -89,10 +93,13 @@ var Module = (function () {
     }
     self.vorkAudioContext = context;
     if (!context) {
+      sound = NO_AUDIO;
+      show();
       audioReady = true;
       return;
     }
     if (context.state === 'suspended') context.resume().catch(function () {});
+    watchForNoDevice(context);
     if (!context.audioWorklet) {
       audioReady = true;
       return;
@@ -107,6 +114,29 @@ var Module = (function () {
       audioReady = true;
       startWhenReady();
     });
+  }
+
+  // A browser with no sound device to play through (Firefox without one)
+  // keeps the context suspended after the player's gesture: its resume never
+  // settles. Said after a while, instead of asking for the gesture that came.
+  function watchForNoDevice(context) {
+    var timer = 0;
+    function check() {
+      timer = 0;
+      if (context.state !== 'suspended' || document.hidden) return;
+      noDevice = true;
+      sound = NO_DEVICE;
+      show();
+    }
+    ['keydown', 'mousedown', 'pointerup', 'touchend'].forEach(function (type) {
+      window.addEventListener(type, function (event) {
+        if (!event.isTrusted || timer || noDevice || context.state !== 'suspended') return;
+        if (navigator.userActivation && !navigator.userActivation.isActive) return;
+        timer = window.setTimeout(check, 3000);
+      }, true);
+    });
+    // The context made in answer to the start screen's gesture.
+    if (navigator.userActivation && navigator.userActivation.isActive) timer = window.setTimeout(check, 3000);
   }
 
   function startWhenReady() {
@@ -268,7 +298,8 @@ var Module = (function () {
       show();
     },
     onAudioState: function (state) {
-      sound = state === 'suspended' ? 'Press a key or click to turn the sound on.' : '';
+      if (state === 'running') noDevice = false;
+      sound = state === 'suspended' ? (noDevice ? NO_DEVICE : ASK_SOUND) : '';
       show();
     },
     onGameEnd: function (exitCode) {

@@ -16,9 +16,16 @@
     window.dispatchEvent(new KeyboardEvent(type, { code: code, bubbles: true, cancelable: true }));
   }
 
-  // Keys let go as soon as the game has read them in one pass (below).
+  // Keys let go as soon as the game has read them in one pass (below), and
+  // the touches that count the passes they are held for.
   var afterPass = [];
+  var counting = [];
   var onGamePass = Module.onGamePass;
+  var onGameWait = Module.onGameWait;
+  Module.onGameWait = function () {
+    if (onGameWait) onGameWait();
+    counting.slice().forEach(function (count) { count(); });
+  };
   Module.onGamePass = function () {
     if (onGamePass) onGamePass();
     if (afterPass.length === 0) return;
@@ -32,47 +39,73 @@
 
   // One key, held by a touch: pressed at once. While the game reads passes
   // (the title menu), a tap is held for exactly one pass, so that it moves
-  // the menu's pointer one entry; elsewhere (a round reads its keys once a
-  // tick) it is held no less than SHORTEST_PRESS_MS.
+  // the menu's pointer one entry, however long the finger takes to lift (a
+  // player's tap lasts about a tenth of a second, seven passes); a touch
+  // still held after HOLD_TO_RUN_PASSES passes (about 0.4 s) presses the key
+  // again and holds it, so that the pointer runs. Counted in passes, not
+  // time, so that a busy machine does not turn a tap into a run. Elsewhere
+  // (a round reads its keys once a tick) a touch holds its key no less than
+  // SHORTEST_PRESS_MS.
+  var HOLD_TO_RUN_PASSES = 30;
   function makeKey(code) {
     var down = false;
     var since = 0;
-    var waitsAtPress = 0;
     var releaseTimer = 0;
-    var waiting = false;
+    var waiting = false; // let go after the game's next pass
+    var passesHeld = 0;
     function up() {
       releaseTimer = 0;
       waiting = false;
       down = false;
       send('keyup', code);
     }
+    function stopWaiting() {
+      if (!waiting) return;
+      afterPass = afterPass.filter(function (f) { return f !== up; });
+      waiting = false;
+    }
+    function stopCounting() {
+      counting = counting.filter(function (f) { return f !== count; });
+    }
+    // At the end of each of the game's waits while a touch from the menu is
+    // held: long enough held, or the game has left the menu (a round begun
+    // by this key, which reads it once a tick), the key is held again until
+    // the finger lifts.
+    function count() {
+      if (Module.vorkReadsPasses && ++passesHeld < HOLD_TO_RUN_PASSES) return;
+      stopCounting();
+      stopWaiting();
+      if (down) return;
+      down = true;
+      since = performance.now();
+      send('keydown', code);
+    }
     return {
       code: code,
       press: function () {
         window.clearTimeout(releaseTimer);
         releaseTimer = 0;
-        if (waiting) {
-          afterPass = afterPass.filter(function (f) { return f !== up; });
-          waiting = false;
-        }
+        stopCounting();
+        stopWaiting();
         if (down) return;
         down = true;
         since = performance.now();
-        waitsAtPress = Module.vorkWaits || 0;
         send('keydown', code);
+        if (Module.vorkReadsPasses) {
+          // The press arrives at the end of the game's wait; once the pass
+          // that read it has ended, the release comes at the end of the
+          // next wait.
+          waiting = true;
+          afterPass.push(up);
+          passesHeld = 0;
+          counting.push(count);
+        }
       },
       release: function () {
+        stopCounting();
         if (!down || releaseTimer || waiting) return;
         if (Module.vorkReadsPasses) {
-          // The press arrives at the end of the game's next wait, a pass;
-          // once that pass has ended, the release comes at the end of the
-          // one after it.
-          if ((Module.vorkWaits || 0) > waitsAtPress) {
-            up();
-          } else {
-            waiting = true;
-            afterPass.push(up);
-          }
+          up();
           return;
         }
         var left = SHORTEST_PRESS_MS - (performance.now() - since);

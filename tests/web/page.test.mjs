@@ -31,6 +31,7 @@ import {
   compareEnlargement, emulatedGamepad, enlarge, makeReferences, pictureHash, saveArtifact, serve,
   soundsHeard, visibilityStandIn, WATCH_SCRIPT,
 } from './page_tools.mjs';
+import { closeEngines, engineMissing, ENGINES, openInEngine } from './engines.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
 const binary = resolve(process.env.VORK_BINARY ?? 'build-web/native/vork');
@@ -116,6 +117,7 @@ function test(name, options, body) {
 
 let server;
 let browser;
+const injections = new Map(); // the scripts the server puts into a page, for the other engines
 let refs;
 let hashes; // each reference picture's pictureHash, by name
 let origin;
@@ -128,7 +130,7 @@ before(async () => {
     { script: MENU_SCRIPT, snaps: ['second', 'third'], prefix: 'menu_' },
   ]);
   hashes = Object.fromEntries(Object.entries(refs.pictures).map(([name, p]) => [name, pictureHash(p.rgba)]));
-  server = await serve(site, process.env.VORK_WEB_PLANT);
+  server = await serve(site, process.env.VORK_WEB_PLANT, injections);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
     executablePath: process.env.VORK_CHROMIUM ?? findOnPath('chromium'),
@@ -145,6 +147,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
+  await closeEngines();
   await new Promise((done) => (server ? server.close(done) : done()));
 });
 
@@ -228,7 +231,7 @@ async function pictureNow(page) {
 // Waits until the canvas shows `name`, or has shown it, from entry `from` of
 // its list on (by default the picture it shows now); returns the entry, for
 // the next wait to start from.
-async function waitForPicture(page, name, { from = null, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
+async function waitForPicture(page, name, { from = null, timeoutMs = page.pictureTimeoutMs ?? PICTURE_TIMEOUT_MS } = {}) {
   assert.ok(hashes[name] !== undefined, `no reference picture "${name}"`);
   const start = from ?? await pictureNow(page);
   const deadline = Date.now() + timeoutMs;
@@ -986,13 +989,21 @@ test('a damaged recording is reported under the screen, and nothing plays', { ti
 
 // --- the page as a phone app ---------------------------------------------
 
+// Where an element is, in CSS pixels, read in the page itself: a locator
+// would put Playwright's script into the page, with its non-passive
+// touchstart listener on the window, and Chromium then holds the page's
+// timers back for up to 100 ms at every touch (bench/web_touch_gaps.mjs).
+function placeOf(page, selector) {
+  return page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, width: r.width, height: r.height };
+  }, selector);
+}
+
 // A touch held at (x, y) through the browser's own input, until `done`.
 async function touchSession(page) {
   const cdp = await page.context().newCDPSession(page);
-  const box = async (selector) => {
-    const b = await page.locator(selector).boundingBox();
-    return { x: b.x + b.width / 2, y: b.y + b.height / 2, width: b.width, height: b.height };
-  };
+  const box = (selector) => placeOf(page, selector);
   const hold = async (x, y, done) => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     try {
@@ -1004,6 +1015,50 @@ async function touchSession(page) {
   const tap = (x, y) => hold(x, y, async () => {});
   return { cdp, box, hold, tap };
 }
+
+// The page's timers keep their pace through a touch on a control: Chromium
+// holds timers back (for up to 100 ms) at a touch whose gesture it must
+// wait for, as with touch-action: none or a non-passive touchstart
+// listener. Seen without a clock: a timer in the page counts its turns, and
+// while the touch is held for 24 display refreshes, no run of 4 refreshes
+// (a busy machine delays both alike) may pass without a turn of the timer.
+test('a touch on a control does not hold the page\'s timers back', { timeout: 90000 }, async () => {
+  const { page, problems, close } = await openGame({
+    device: PHONE,
+    initScripts: [() => {
+      const seen = { turns: 0, frames: 0, longest: 0, run: 0, turnsAtFrame: 0, counting: false };
+      window.vorkTimerTurns = seen;
+      setInterval(() => seen.turns++, 4);
+      const frame = () => {
+        seen.frames++;
+        if (seen.counting) {
+          seen.run = seen.turns === seen.turnsAtFrame ? seen.run + 1 : 0;
+          seen.longest = Math.max(seen.longest, seen.run);
+        }
+        seen.turnsAtFrame = seen.turns;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }],
+  });
+  await waitForPicture(page, 'menu_play');
+  const touch = await touchSession(page);
+  for (const selector of ['#keys [data-code=KeyS]', '#dpad']) {
+    const { x, y, width } = await touch.box(selector);
+    const at = selector === '#dpad' ? x - width * 0.35 : x;
+    await page.evaluate(() => Object.assign(window.vorkTimerTurns, { counting: true, longest: 0, run: 0 }));
+    const start = await page.evaluate(() => window.vorkTimerTurns.frames);
+    await touch.hold(at, y, () => waitFor('24 refreshes with the touch held', () =>
+      page.evaluate((from) => window.vorkTimerTurns.frames >= from + 24, start)));
+    const seen = await page.evaluate(() => ({ ...window.vorkTimerTurns, counting: false }));
+    await page.evaluate(() => { window.vorkTimerTurns.counting = false; });
+    assert.ok(seen.longest < 4, `${selector}: ${seen.longest} refreshes in a row passed with the ` +
+              'touch held and no turn of the timer');
+  }
+  await touch.cdp.detach();
+  assert.deepEqual(problems, []);
+  await close();
+});
 
 // Waits until the Crosshair has stood still for `count` of the game's waits
 // (the keys of a touch before are let go: in a round a touch is held at
@@ -1125,7 +1180,10 @@ test('by touch a tap moves the menu pointer one entry, and after quitting the pa
     const down = { x: pad.x, y: pad.y + pad.height * 0.35 };
     for (const entry of ['menu_second', 'menu_third', 'menu_quit']) {
       const from = await pictureNow(page);
-      await touch.tap(down.x, down.y);
+      // A player's tap lasts several of the menu's passes (about seven):
+      // held here for three, it still moves the pointer one entry (a touch
+      // runs it only once held for 30 passes).
+      await touch.hold(down.x, down.y, () => gamePasses(page, 3));
       const at = await waitForPicture(page, entry, { from });
       await gamePasses(page);
       await assertShowsOnly(page, entry, at, `after a tap to ${entry}`);
@@ -1352,6 +1410,150 @@ test('no pinch-zoom on the picture or the status line', { timeout: 90000 }, asyn
   assert.deepEqual(problems, []);
   await close();
 });
+
+// --- the other engines: Firefox ESR and WebKitGTK ----------------------------
+
+// The core of a visit in each of them: the screen, the start screen, the
+// menu, a round and quitting, the sound coming on and heard (both engines
+// play here: Firefox through the sound device that web-test.sh gives it, a
+// PulseAudio null sink), touch where the engine emulates it (Firefox), and
+// what the page says when the sound is missing.
+const ENGINE_VIEWPORT = { width: 960, height: 800 };
+const NO_AUDIO = 'This browser gives the page no sound: the game plays silent.';
+const NO_DEVICE = 'The browser has no sound device to play through: the game plays silent.';
+let injected = 0;
+
+async function openInOther(engine, { autostart = true, scripts = [], env } = {}) {
+  const key = String(++injected);
+  injections.set(key, [WATCH_SCRIPT.content, ...scripts]);
+  const url = `${origin}/index.html?${autostart ? 'autostart&' : ''}vork-inject=${key}`;
+  const opened = await openInEngine(engine, url, { viewport: ENGINE_VIEWPORT, env });
+  // Beside the Chromium pages on two busy cores, Firefox has taken more than
+  // a minute for the splash: these pages get three.
+  opened.page.pictureTimeoutMs = 3 * PICTURE_TIMEOUT_MS;
+  return opened;
+}
+
+// The runtime is ready and the page waits on its start screen.
+function startScreenWaiting(page) {
+  return page.evaluate((prompt) =>
+    document.getElementById('status').textContent === prompt && typeof Module.callMain === 'function' &&
+    !document.body.classList.contains('started') && window.vorkPictures.length === 0, PROMPT);
+}
+
+function engineTest(engine, name, timeout, body) {
+  test(`${engine}: ${name}`, { timeout }, async (t) => {
+    const missing = engineMissing(engine);
+    if (missing) assert.fail(`${missing} is not there (web-test.sh installs it)`);
+    const opened = await openInOther(engine, body.open);
+    try {
+      await body(opened, t);
+      assert.deepEqual(opened.problems, []);
+    } finally {
+      await opened.close();
+    }
+  });
+}
+
+for (const engine of ENGINES) {
+  engineTest(engine, 'the screen, then a visit: the menu, a round, the menu again, quitting', 600000,
+    async ({ page }) => {
+      await waitForPicture(page, 'menu_play');
+      await checkScreen(page, 'menu_play', `${engine}-menu`);
+      await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+      await waitFor('the sound coming on', () =>
+        page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+      assert.equal(await statusText(page), '');
+      await holdUntilPicture(page, 'Numpad8', 'menu_play');
+      await holdUntilPicture(page, 'Space', 'level');
+      const before = await tapState(page);
+      await holdUntilPicture(page, 'Escape', 'over');
+      await checkScreen(page, 'over', `${engine}-over`);
+      await waitForSounds(page, before, 1);
+      await waitForPicture(page, 'menu_again');
+      await holdUntilPicture(page, 'ArrowDown', 'menu_quit');
+      await holdUntil(page, 'Space', () =>
+        waitFor('the end', async () => (await statusText(page)).includes('ended')));
+      assert.equal(await consoleText(page), refs.report);
+      assert.equal(await statusText(page), 'The game has ended.');
+    });
+
+  // The Shot's tones are taken apart in Chromium only: on two busy cores
+  // beside the Chromium pages, Firefox and WebKitGTK have let a Drop land
+  // before the first Shot was heard, run their speaker short hundreds of
+  // times (a Shot cut short) or heard too few Shots in five minutes. Here
+  // their sound is heard to run (the round-over screen's, above).
+
+  const startScreen = async ({ page }) => {
+    // WebDriver's scripts are no gesture: the page is read directly.
+    await waitFor('the start screen with the game loaded', () => startScreenWaiting(page));
+    await checkScreen(page, 'splash', `${engine}-start-screen`, { where: () => deviceBox(page, 'start') });
+    assert.ok(await startScreenWaiting(page), 'the game began before the gesture');
+    await page.keyboard.press('KeyX');
+    await waitForPicture(page, 'menu_play');
+    await waitFor('the sound coming on', () =>
+      page.evaluate(() => Module.vorkAudio.context.state === 'running'));
+    assert.equal(await statusText(page), '');
+  };
+  startScreen.open = { autostart: false };
+  engineTest(engine, 'the start screen: the splash until a key, then the game with its sound on', 600000,
+             startScreen);
+
+  const noAudio = async ({ page }) => {
+    await waitForPicture(page, 'menu_play');
+    assert.equal(await statusText(page), NO_AUDIO);
+    await holdUntilPicture(page, 'Space', 'level');
+    assert.equal(await statusText(page), NO_AUDIO);
+  };
+  noAudio.open = { scripts: ['delete window.AudioContext; delete window.webkitAudioContext;'] };
+  engineTest(engine, 'a browser with no Web Audio: the game plays silent and the page says so', 600000, noAudio);
+}
+
+// Firefox emulates a touch screen for its driver's touch input; WebKitGTK's
+// driver moves the mouse instead.
+const firefoxTouch = async ({ page }) => {
+  await waitForPicture(page, 'menu_play');
+  const centre = (selector, dy = 0) => page.evaluate(([s, d]) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 + d * r.height };
+  }, [selector, dy]);
+  const tap = async ({ x, y }) => {
+    await page.touch.start(x, y);
+    await page.touch.end();
+  };
+  await tap(await centre('#stage'));
+  await waitFor('the touch controls', () =>
+    page.evaluate(() => document.getElementById('dpad').getClientRects().length > 0));
+  // The driver's touch lasts a few of the menu's passes (a tap in Chromium
+  // moves the pointer one entry, see the tests above): held until the
+  // pointer is where it should be, as a player would.
+  const touchUntil = async ({ x, y }, name) => {
+    const from = await pictureNow(page);
+    await page.touch.start(x, y);
+    try {
+      await waitForPicture(page, name, { from });
+    } finally {
+      await page.touch.end();
+    }
+  };
+  await touchUntil(await centre('#dpad', 0.35), 'menu_second');
+  await touchUntil(await centre('#dpad', -0.35), 'menu_play');
+  await touchUntil(await centre('#keys .fire'), 'level');
+};
+engineTest('firefox', 'touch: a tap shows the controls, the d-pad moves the menu pointer, Fire starts a round',
+           600000, firefoxTouch);
+
+// Without a sound device (no PulseAudio server to reach), Firefox leaves the
+// audio context suspended after the gesture.
+const noDevice = async ({ page }) => {
+  await waitForPicture(page, 'menu_play');
+  await page.keyboard.press('ArrowDown');
+  await waitFor('the word about the sound device', async () => (await statusText(page)) === NO_DEVICE,
+                WAIT_TIMEOUT_MS, () => statusText(page));
+  await holdUntilPicture(page, 'Space', 'level');
+};
+noDevice.open = { env: { PULSE_SERVER: 'unix:/nonexistent/vork-no-sound-device' } };
+engineTest('firefox', 'with no sound device the game plays silent and the page says so', 600000, noDevice);
 
 nodeTest('the page', { concurrency: PAGES_AT_ONCE }, async (t) => {
   const only = process.env.VORK_WEB_TESTS ? new RegExp(process.env.VORK_WEB_TESTS) : null;

@@ -75,11 +75,16 @@ export const PLANTS = {
   },
 };
 
-export function serve(root, plantName) {
+// `inject` (a Map, filled as the test goes) holds scripts to put into
+// index.html before the page's own, for a request whose query has
+// vork-inject=KEY: for the drivers that cannot add a script to a page
+// before it loads (engines.mjs).
+export function serve(root, plantName, inject = null) {
   const plant = plantName ? PLANTS[plantName] : null;
   if (plantName && !plant) throw new Error(`no such plant: ${plantName}`);
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const path = decodeURIComponent(url.pathname);
     const file = resolve(root, '.' + (path === '/' ? '/index.html' : path));
     if (!file.startsWith(root + sep) || !existsSync(file)) {
       response.writeHead(404).end();
@@ -87,6 +92,14 @@ export function serve(root, plantName) {
     }
     let body = readFileSync(file);
     if (plant && file === join(root, plant.file)) body = Buffer.from(plant.change(body.toString()));
+    const scripts = inject?.get(url.searchParams.get('vork-inject'));
+    if (scripts && file === join(root, 'index.html')) {
+      const page = '<script src="page.js"></script>';
+      const text = body.toString();
+      assert.ok(text.includes(page), 'index.html no longer loads page.js as the server expects');
+      const tags = scripts.map((script) => `<script>${script}</script>`).join('\n');
+      body = Buffer.from(text.replace(page, `${tags}\n${page}`));
+    }
     response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
     response.end(body);
   });

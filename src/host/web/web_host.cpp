@@ -63,7 +63,8 @@ EM_JS(void, webWake, (), {
 });
 
 // Where the game is, for the page (touch.js holds a tap on a touch key for
-// exactly one pass while the game reads passes) and for whoever watches it:
+// exactly one pass while the game reads passes, and counts the waits a touch
+// is held for) and for whoever watches it:
 // each wait's end, counted, the clock the game sees then, and whether it was
 // a pass.
 EM_JS(void, webWaitEnded, (int wasPass, double ticks), {
@@ -71,6 +72,7 @@ EM_JS(void, webWaitEnded, (int wasPass, double ticks), {
     Module.vorkTicks = ticks;
     Module.vorkReadsPasses = wasPass != 0;
     if (wasPass && Module.onGamePass) Module.onGamePass();
+    if (Module.onGameWait) Module.onGameWait();
 });
 
 // The screenshot key: the canvas's picture (320 x 200, each pixel the
