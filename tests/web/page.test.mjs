@@ -1069,13 +1069,23 @@ async function crosshairStill(page, count = 8) {
   await waitFor('the Crosshair standing still', async () => {
     const now = await crosshairNow(page);
     const waits = await presented(page);
-    if (now.x !== where.x || now.y !== where.y) {
+    // A Drop or a burst over a marker hides it for a frame or two.
+    if (now === null) return false;
+    if (where === null || now.x !== where.x || now.y !== where.y) {
       where = now;
       since = waits;
       return false;
     }
     return waits >= since + count;
   });
+  return where;
+}
+
+// The Crosshair's place once both its markers are to be seen (a Drop or a
+// burst over one hides it for a frame or two).
+async function crosshairSeen(page) {
+  let where = null;
+  await waitFor('the Crosshair\'s markers', async () => (where = await crosshairNow(page)) !== null);
   return where;
 }
 
@@ -1131,6 +1141,7 @@ test('the d-pad: each of 24 directions moves the Crosshair that way in a round',
         const start = await presented(page);
         await waitFor(`the Crosshair moving at ${angle} degrees`, async () => {
           const now = await crosshairNow(page);
+          if (now === null) return false;  // a marker hidden for a frame
           const dx = now.x - where.x;
           const dy = now.y - where.y;
           if ((want.x === 0 || dx !== 0) && (want.y === 0 || dy !== 0)) {
@@ -1160,7 +1171,8 @@ test('the d-pad: each of 24 directions moves the Crosshair that way in a round',
       await waitFor('the Crosshair going right alone after a slide', async () => {
         await gamePasses(page, 4);
         const now = await crosshairNow(page);
-        const right = now.x > where.x && now.y === where.y;
+        if (now === null) return false;  // a marker hidden for a frame
+        const right = where !== null && now.x > where.x && now.y === where.y;
         where = now;
         return right;
       });
@@ -1208,9 +1220,9 @@ test('a hidden page: the clock stops, the sound is silent, held keys are let go;
     await waitFor('the sound', () => page.evaluate(() => Module.vorkAudio.context.state === 'running'));
     // Keypad 8 held: the Crosshair climbs; the page is hidden with it held,
     // and its release never comes (it happened in another tab).
-    const start = await crosshairNow(page);
+    const start = await crosshairSeen(page);
     await page.keyboard.down('Numpad8');
-    await waitFor('the Crosshair climbing', async () => (await crosshairNow(page)).y < start.y);
+    await waitFor('the Crosshair climbing', async () => (await crosshairSeen(page)).y < start.y);
     const before = await page.evaluate(() => {
       window.vorkTestVisibility('hidden');
       return { ticks: Module.vorkTicks, waits: Module.vorkWaits };
@@ -1238,9 +1250,9 @@ test('a hidden page: the clock stops, the sound is silent, held keys are let go;
               `${ticksShown.toFixed(1)} of them shown`);
     await waitFor('the sound again', () => page.evaluate(() => Module.vorkAudio.context.state === 'running'));
     // Keypad 8 was let go: the Crosshair stands still.
-    const still = await crosshairNow(page);
+    const still = await crosshairSeen(page);
     await gamePasses(page);
-    assert.deepEqual(await crosshairNow(page), still, 'keypad 8 is still held for the game');
+    assert.deepEqual(await crosshairSeen(page), still, 'keypad 8 is still held for the game');
     await page.keyboard.up('Numpad8');
     // The rest of the visit, and its recording replays as the page played it.
     await holdUntilPicture(page, 'Escape', 'over');
@@ -1611,7 +1623,7 @@ test('a key bound in the stored settings moves the Crosshair, the old key no lon
     assert.deepEqual(after, where, 'keypad 8, no longer bound to up, moved the Crosshair');
     where = after;
     await holdUntil(page, 'KeyW', () => waitFor('the Crosshair going up with W', async () =>
-      (await crosshairNow(page)).y < where.y));
+      (await crosshairSeen(page)).y < where.y));
     assert.equal(await storedSettings(page), '# mine\nup = W\n');
     assert.deepEqual(problems, []);
     await close();
