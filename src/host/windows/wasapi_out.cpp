@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "host/windows/speaker_format.h"
+
 namespace vork::windows {
 
 namespace {
@@ -27,13 +29,7 @@ IMMDevice* defaultDevice() {
 
 // The game's own format: the device converts it if it mixes in another.
 HRESULT initialise(IAudioClient* client) {
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = kAudioRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = kAudioRate * 2;
+    WAVEFORMATEX format = speakerFormat();
     const DWORD convert =
         AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
     return client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK | convert,

@@ -1,18 +1,14 @@
 #include "host/windows/wave_out.h"
 
+#include "host/windows/speaker_format.h"
+
 namespace vork::windows {
 
 bool WaveOut::start(AudioRenderer renderer, int64_t now, const TickClock& clock) {
     if (renderer_ != nullptr || renderer == nullptr) return device_ != nullptr;
     renderer_ = renderer;
 
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = kAudioRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = kAudioRate * 2;
+    WAVEFORMATEX format = speakerFormat();
     bufferDone_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (bufferDone_ != nullptr &&
         waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone_), 0,
