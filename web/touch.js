@@ -73,24 +73,24 @@
     // the finger lifts.
     function count() {
       if (Module.vorkReadsPasses && ++passesHeld < HOLD_TO_RUN_PASSES) return;
+      hold();
+    }
+    // Holds the key from now on; false when it was held already.
+    function hold() {
       stopCounting();
       stopWaiting();
-      if (down) return;
+      if (down) return false;
       down = true;
       since = performance.now();
       send('keydown', code);
+      return true;
     }
     return {
       code: code,
       press: function () {
         window.clearTimeout(releaseTimer);
         releaseTimer = 0;
-        stopCounting();
-        stopWaiting();
-        if (down) return;
-        down = true;
-        since = performance.now();
-        send('keydown', code);
+        if (!hold()) return;
         if (Module.vorkReadsPasses) {
           // The press arrives at the end of the game's wait; once the pass
           // that read it has ended, the release comes at the end of the
