@@ -12,12 +12,15 @@ WINE (default /usr/lib/wine/wine64) runs cmd in WINEPREFIX (default
 WORK_DIR/wineprefix); no display is needed.
 """
 import os
+import fcntl
 import pty
 import re
 import select
+import struct
 import shutil
 import subprocess
 import sys
+import termios
 import time
 import tty
 
@@ -68,6 +71,9 @@ commands = [
 ]
 PROMPT = "vork>"
 master, slave = pty.openpty()
+# A terminal wide enough that no prompt and command wraps, however deep the
+# folder: a wrapped line would split the command it echoes.
+fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 500, 0, 0))
 # Raw from the start, as Wine's console makes it once cmd reads: a key
 # typed before that would otherwise arrive as a line feed, not Enter.
 tty.setraw(slave)
