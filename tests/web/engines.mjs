@@ -9,15 +9,21 @@
 // Playwright's addInitScript does, in the same way: the test's server does
 // it instead (serve's `inject`, page_tools.mjs), for every engine alike.
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import puppeteer from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 import webdriver from '../../web/node_modules/selenium-webdriver/index.js';
 
 const FIREFOX = process.env.VORK_FIREFOX ?? '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = process.env.VORK_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
-// Debian's WebKitGTK keeps its MiniBrowser outside PATH.
-const MINIBROWSER = process.env.VORK_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian's WebKitGTK keeps its MiniBrowser outside PATH, in the folder of
+// the machine's architecture (/usr/lib/x86_64-linux-gnu, aarch64-linux-gnu...).
+function debianMiniBrowser() {
+  const inFolder = (arch) => `/usr/lib/${arch}/webkit2gtk-4.1/MiniBrowser`;
+  const found = readdirSync('/usr/lib').map(inFolder).find((file) => existsSync(file));
+  return found ?? inFolder('x86_64-linux-gnu');
+}
+const MINIBROWSER = process.env.VORK_MINIBROWSER ?? debianMiniBrowser();
 
 export const ENGINES = ['firefox', 'webkit'];
 
