@@ -38,10 +38,20 @@ x_session_end() {
     for pid in "$x_game_pid" "$x_wm_pid" "$x_xvfb_pid"; do
         [[ -n $pid ]] || continue
         kill "$pid" 2>/dev/null || true
+        # A program held in a wait of its own (a game whose window was never
+        # mapped waits inside SDL) may not end on the signal: it is killed
+        # once the limit passes, so that the test ends with its own words.
+        local end=$((SECONDS + x_limit))
+        while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$x_dir"
     return 0
+}
+
+x_wm_announced() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 x_session_start() {
@@ -56,12 +66,20 @@ x_session_start() {
     }
     export DISPLAY=:$display_number
     if [[ -n $wm ]]; then
-        "${x_tied[@]}" "$wm" >"$x_dir/wm.log" 2>&1 &
+        # A window manager announces itself on the root window. Openbox does
+        # so before it has read its theme (slow on a first run, with no font
+        # cache yet), and a window mapped in between is never shown; it runs
+        # its --startup command once it manages windows.
+        local wm_args=() ready=(x_wm_announced)
+        if [[ $(basename "$wm") == openbox ]]; then
+            wm_args=(--startup "touch '$x_dir/wm-ready'")
+            ready=(test -e "$x_dir/wm-ready")
+        fi
+        "${x_tied[@]}" "$wm" "${wm_args[@]}" >"$x_dir/wm.log" 2>&1 &
         x_wm_pid=$!
-        # A window manager announces itself on the root window.
         local end=$((SECONDS + x_limit))
         while ((SECONDS < end)); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            "${ready[@]}" && return 0
             kill -0 "$x_wm_pid" 2>/dev/null || break
             sleep 0.05
         done
