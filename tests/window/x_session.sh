@@ -41,13 +41,21 @@ x_session_end() {
         # A program held in a wait of its own (a game whose window was never
         # mapped waits inside SDL) may not end on the signal: it is killed
         # once the limit passes, so that the test ends with its own words.
-        local end=$((SECONDS + x_limit))
-        while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
-        kill -9 "$pid" 2>/dev/null || true
+        x_wait_gone "$pid" "$x_limit" || kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$x_dir"
     return 0
+}
+
+# Waits until process $1 has ended, for $2 seconds at most; false when it
+# has not.
+x_wait_gone() {
+    local end=$((SECONDS + $2))
+    while kill -0 "$1" 2>/dev/null; do
+        ((SECONDS < end)) || return 1
+        sleep 0.05
+    done
 }
 
 x_wm_announced() {
@@ -150,12 +158,7 @@ x_wait_for_screen() {
 # Waits for the game to end (at most $1 seconds, default $x_limit); sets
 # $x_game_status.
 x_game_wait() {
-    local end=$((SECONDS + ${1:-$x_limit}))
-    while ((SECONDS < end)); do
-        kill -0 "$x_game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$x_game_pid" 2>/dev/null; then
+    if ! x_wait_gone "$x_game_pid" "${1:-$x_limit}"; then
         kill -9 "$x_game_pid"
         wait "$x_game_pid" 2>/dev/null
         x_game_status=timeout
