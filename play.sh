@@ -4,7 +4,7 @@
 # fails, and then says it on standard error.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh build >&2
+scripts/deps.sh build
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORK_BUILD_TESTS=OFF &&

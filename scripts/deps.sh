@@ -33,8 +33,10 @@ if [ "$(id -u)" -eq 0 ]; then
   # Wait for another install to let go of the package lock rather than fail
   # beside it.
   lock=(-o DPkg::Lock::Timeout=600)
-  apt-get "${lock[@]}" update
-  apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
+  # What apt says goes to standard error: a caller's standard output stays
+  # its own (the package command prints the package's path there).
+  apt-get "${lock[@]}" update >&2
+  apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}" >&2
 else
   echo "vork needs these Debian packages. Install them with:" >&2
   echo "  sudo apt-get -o DPkg::Lock::Timeout=600 install -y ${missing[*]}" >&2

@@ -18,15 +18,13 @@ build=$(realpath -m "${VORK_DEB_BUILD:-build-deb}")
 # way is made the ordinary way whatever the caller's umask.
 umask 022
 
-# What an install prints goes to standard error: standard output is the
-# package's path alone, for the callers that read it.
-scripts/deps.sh packages dpkg-dev debhelper >&2
+scripts/deps.sh packages dpkg-dev debhelper
 # The build dependencies as debian/control names them (nocheck: without the
 # tests' own).
 missing=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' |
   sed 's/([^)]*)//g; s/ *| *[^ ]*//g; s/:[a-z]*//g') || true
 # shellcheck disable=SC2086
-[ -z "$missing" ] || scripts/deps.sh packages $missing >&2
+[ -z "$missing" ] || scripts/deps.sh packages $missing
 
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
