@@ -72,7 +72,7 @@ async function measure(browser, origin, withoutWorklet) {
     const got = await page.evaluate(() => ({
       quanta: window.vorkTap.quanta.map((q) => ({ ...q, samples: Array.from(q.samples) })),
       keys: window.vorkTap.keys,
-      stamps: window.vorkTap.stamps,
+      stamp: window.vorkTap.context.getOutputTimestamp?.(),
       origin: Module.vorkClockOrigin,
       rate: window.vorkTap.context.sampleRate,
       starved: Module.vorkAudio.starved ?? 0,
@@ -87,7 +87,7 @@ async function measure(browser, origin, withoutWorklet) {
     if (!isShot) continue;
     const pressed = got.keys.slice(keysBefore).find((k) => k.type === 'keydown').t;
     const requested = got.origin + (Math.floor((pressed - got.origin) / TICK_MS) + 1) * TICK_MS;
-    const speakers = heardAt(got.stamps, got.rate, heard.frame);
+    const speakers = heardAt(got.stamp, got.rate, heard.frame);
     parts.game.push(requested - pressed);
     parts.page.push(heard.leftAt - requested);
     parts.output.push(speakers - heard.leftAt);

@@ -11,7 +11,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
-import puppeteer from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+import puppeteer, { ProtocolError, TimeoutError } from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 import webdriver from '../../web/node_modules/selenium-webdriver/index.js';
 
 const FIREFOX = process.env.VORK_FIREFOX ?? '/usr/bin/firefox-esr';
@@ -36,8 +36,9 @@ export function engineMissing(engine) {
 
 // One Firefox for each sound device setting (`env`), started at its first use.
 const firefoxes = new Map();
+const firefoxKey = (env) => JSON.stringify(env ?? {});
 function firefox(env) {
-  const key = JSON.stringify(env ?? {});
+  const key = firefoxKey(env);
   if (!firefoxes.has(key)) {
     firefoxes.set(key, puppeteer.launch({
       browser: 'firefox',
@@ -51,6 +52,24 @@ function firefox(env) {
     }));
   }
   return firefoxes.get(key);
+}
+
+// Firefox ESR has now and then stopped answering its driver: the sound of
+// the whole browser hung (its PulseAudio thread stuck in a callback of
+// Firefox's own, the thread that serves the pages' sound waiting for
+// PulseAudio's lock), and every page of it that plays then stood still. Such
+// a Firefox is given up (killed, as it answers nothing) and the next page
+// gets a new one.
+export function stoppedAnswering(error) {
+  return error instanceof TimeoutError || (error instanceof ProtocolError && /timed out/.test(error.message));
+}
+
+async function forgetFirefox(env) {
+  const key = firefoxKey(env);
+  const launched = firefoxes.get(key);
+  firefoxes.delete(key);
+  const browser = await launched?.catch(() => null);
+  browser?.process()?.kill('SIGKILL');
 }
 
 // One Firefox page at a time: pages side by side are Firefox's tabs, and
@@ -76,9 +95,20 @@ async function openFirefox(url, options) {
           done();
         }
       },
+      giveUp: async () => {
+        try {
+          await forgetFirefox(options.env);
+        } finally {
+          done();
+        }
+      },
     };
   } catch (error) {
-    done();
+    try {
+      if (stoppedAnswering(error)) await forgetFirefox(options.env);
+    } finally {
+      done();
+    }
     throw error;
   }
 }

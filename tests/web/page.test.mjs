@@ -31,7 +31,7 @@ import {
   compareEnlargement, emulatedGamepad, enlarge, makeReferences, pictureHash, saveArtifact, serve,
   soundsHeard, visibilityStandIn, WATCH_SCRIPT,
 } from './page_tools.mjs';
-import { closeEngines, engineMissing, ENGINES, openInEngine } from './engines.mjs';
+import { closeEngines, engineMissing, ENGINES, openInEngine, stoppedAnswering } from './engines.mjs';
 
 const site = resolve(process.env.VORK_WEB_SITE ?? 'build-web/site');
 const binary = resolve(process.env.VORK_BINARY ?? 'build-web/native/vork');
@@ -1453,16 +1453,31 @@ function startScreenWaiting(page) {
     !document.body.classList.contains('started') && window.vorkPictures.length === 0, PROMPT);
 }
 
+// A test whose Firefox stopped answering (stoppedAnswering, engines.mjs:
+// the browser's own sound hung) is played once more, in a new Firefox, and
+// says so. A second hang fails the test.
 function engineTest(engine, name, timeout, body) {
   test(`${engine}: ${name}`, { timeout }, async (t) => {
     const missing = engineMissing(engine);
     if (missing) assert.fail(`${missing} is not there (web-test.sh installs it)`);
-    const opened = await openInOther(engine, body.open);
-    try {
-      await body(opened, t);
-      assert.deepEqual(opened.problems, []);
-    } finally {
-      await opened.close();
+    for (let attempt = 1; ; attempt++) {
+      let opened = null;
+      let failure = null;
+      try {
+        opened = await openInOther(engine, body.open);
+        await body(opened, t);
+        assert.deepEqual(opened.problems, []);
+      } catch (error) {
+        failure = error;
+      }
+      if (!failure) return opened.close();
+      if (!stoppedAnswering(failure)) {
+        await opened?.close();
+        throw failure;
+      }
+      await opened?.giveUp();
+      if (attempt > 1) throw failure;
+      t.diagnostic(`${engine} stopped answering (${failure.message}): once more in a new ${engine}`);
     }
   });
 }

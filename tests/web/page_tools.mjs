@@ -139,7 +139,10 @@ export function pictureHash(rgba) {
 // position, its frame on the context's clock and the moment it came back
 // from the audio thread (just after it went to the speakers' side);
 // vorkTap.sounds holds where each sound began (after a silence), beside the
-// moments of key presses and touches and the context's output timestamps.
+// moments of key presses and touches. The tap asks the context for nothing
+// while it plays: a getOutputTimestamp() is answered through the browser's
+// sound, which has hung now and then in Firefox (engines.mjs), so whoever
+// needs an output timestamp asks for one itself (the bench).
 function watchAndTap(pictureHash) {
   const log = (what, fields) =>
     console.log('vork-watch ' + JSON.stringify({ what, t: performance.now(), ...fields }));
@@ -155,7 +158,7 @@ function watchAndTap(pictureHash) {
     return result;
   };
   const tap = { quanta: [], sounds: [], position: 0, loudEnd: -Infinity, exact: false, keys: [],
-                stamps: [], context: null };
+                context: null };
   window.vorkTap = tap;
   const record = (event) => {
     tap.keys.push({ type: event.type, code: event.code ?? '', trusted: event.isTrusted,
@@ -267,9 +270,6 @@ function watchAndTap(pictureHash) {
         connect.call(node, this.destination);
         return node;
       });
-      window.setInterval(() => {
-        if (this.state === 'running' && this.getOutputTimestamp) tap.stamps.push(this.getOutputTimestamp());
-      }, 100);
     }
   }
   window.AudioContext = WatchedContext;
@@ -523,10 +523,9 @@ export function soundsHeard(quanta, sampleRate, from, count, unitsEach) {
 }
 
 // The moment (performance.now()) that the sample at `frame` left the
-// speakers, from the context's output timestamps.
-export function heardAt(stamps, sampleRate, frame) {
-  if (stamps.length === 0) return NaN;
-  const stamp = stamps[stamps.length - 1];
+// speakers, from an output timestamp of the context (getOutputTimestamp()).
+export function heardAt(stamp, sampleRate, frame) {
+  if (!stamp) return NaN;
   return stamp.performanceTime + (frame / sampleRate - stamp.contextTime) * 1000;
 }
 
