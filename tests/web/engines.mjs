@@ -11,7 +11,9 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
-import puppeteer, { ProtocolError, TimeoutError } from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+import puppeteer, {
+  ProtocolError, TimeoutError,
+} from '../../web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 import webdriver from '../../web/node_modules/selenium-webdriver/index.js';
 
 const FIREFOX = process.env.VORK_FIREFOX ?? '/usr/bin/firefox-esr';
