@@ -12,9 +12,9 @@
 #   x_wait_for_screen NAME   waits until the window shows one of the game's
 #                            screens: menu, info-a, info-b, round, round-over
 #
-# Every wait looks for the thing itself (the window, the picture, the
-# process) every 50 ms, up to an overall limit that no machine should come
-# near: $x_limit seconds (default 60).
+# Every wait looks for the thing itself (the window or the picture every
+# 50 ms; a process's end is waited for), up to an overall limit that no
+# machine should come near: $x_limit seconds (default 60).
 
 x_dir=$(mktemp -d)
 # What is started here ends with the script: a script stopped by a signal
@@ -41,21 +41,36 @@ x_session_end() {
         # A program held in a wait of its own (a game whose window was never
         # mapped waits inside SDL) may not end on the signal: it is killed
         # once the limit passes, so that the test ends with its own words.
-        x_wait_gone "$pid" "$x_limit" || kill -9 "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        x_wait_gone "$pid" "$x_limit" || true
     done
     rm -rf "$x_dir"
     return 0
 }
 
-# Waits until process $1 has ended, for $2 seconds at most; false when it
-# has not.
+# Waits for the end of process $1, a child of this shell, and sets
+# $x_gone_status to its exit status. A program that has not ended when $2
+# seconds have passed (a limit that only ends a stuck test) is killed then;
+# the answer is false.
 x_wait_gone() {
-    local end=$((SECONDS + $2))
-    while kill -0 "$1" 2>/dev/null; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
+    local mark="$x_dir/limit-$1" watchdog
+    (
+        # Its sleep goes with it when the wait is over.
+        trap 'kill "$timer"; exit 0' TERM
+        sleep "$2" &
+        timer=$!
+        wait "$timer"
+        touch "$mark"
+        kill -9 "$1"
+    ) >/dev/null 2>&1 &
+    watchdog=$!
+    x_gone_status=0
+    wait "$1" 2>/dev/null || x_gone_status=$?
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    if [[ -e $mark ]]; then
+        rm -f "$mark"
+        return 1
+    fi
 }
 
 x_wm_announced() {
@@ -158,12 +173,10 @@ x_wait_for_screen() {
 # Waits for the game to end (at most $1 seconds, default $x_limit); sets
 # $x_game_status.
 x_game_wait() {
-    if ! x_wait_gone "$x_game_pid" "${1:-$x_limit}"; then
-        kill -9 "$x_game_pid"
-        wait "$x_game_pid" 2>/dev/null
-        x_game_status=timeout
+    if x_wait_gone "$x_game_pid" "${1:-$x_limit}"; then
+        x_game_status=$x_gone_status
     else
-        wait "$x_game_pid" && x_game_status=0 || x_game_status=$?
+        x_game_status=timeout
     fi
     x_game_pid=
 }
