@@ -245,7 +245,9 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/vork.desktop)
 # ready; every wait below is for the thing itself, up to a minute (600 looks),
 # which no machine comes near.
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+# -noreset: the server would start afresh each time its last client left (an
+# xdotool looking for the window) and refuse the game connecting meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 60 display_number <"$work/displayfd" || fail "Xvfb did not start"
 display=:$display_number

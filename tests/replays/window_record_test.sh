@@ -39,10 +39,16 @@ diff -u "$dir/window.out" "$x_dir/stdout"
 # the same samples as the headless replay's, the last ones too (the speaker
 # is 16-bit mono at 44100 Hz, as the WAV; zero bytes, silence among them, are
 # left out of both).
+# A speaker that was never opened leaves no file: the game's words say why.
+opened() {
+    [[ -e $1 ]] || { echo "the window replay's speaker was never opened$2; the game said:"; cat "$x_dir/stderr"; exit 1; }
+}
+opened "$dir/speaker.raw" ""
 heard=$(tr -d '\000' <"$dir/speaker.raw" | wc -c)
 (( heard > 0 )) || { echo "the window replay's speaker stayed silent"; exit 1; }
 tail -c +45 "$dir/headless.wav" | tr -d '\000' >"$dir/made"
 played_whole() {
+    opened "$1" "$2"
     tr -d '\000' <"$1" >"$dir/played"
     cmp "$dir/made" "$dir/played" ||
         { echo "the window replay's speaker did not play the recorded sound whole$2 ($(wc -c <"$dir/played") of $(wc -c <"$dir/made") bytes)"; exit 1; }

@@ -80,7 +80,11 @@ x_wm_announced() {
 x_session_start() {
     local wm=${1:-} display_number
     mkfifo "$x_dir/displayfd"
-    "${x_tied[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_dir/displayfd" \
+    # -noreset: by default the server starts afresh whenever its last client
+    # leaves, and refuses whoever connects meanwhile. An xdotool looking for
+    # the window is often that last client, and a game starting then finds no
+    # display, so SDL falls back to a driver that shows nothing.
+    "${x_tied[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$x_dir/displayfd" \
         >"$x_dir/xvfb.log" 2>&1 &
     x_xvfb_pid=$!
     read -r -t "$x_limit" display_number <"$x_dir/displayfd" || {
