@@ -78,7 +78,9 @@ for _ in $(seq 300); do
 done
 pactl info >/dev/null
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  # -noreset: the server would start afresh whenever its last client left
+  # and turn away a browser connecting meanwhile.
+  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 # Bounded: the page test takes about a minute when it passes.
 timeout 900 ${xvfb[@]+"${xvfb[@]}"} node --test tests/web/page.test.mjs
