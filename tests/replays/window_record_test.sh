@@ -48,7 +48,6 @@ heard=$(tr -d '\000' <"$dir/speaker.raw" | wc -c)
 (( heard > 0 )) || { echo "the window replay's speaker stayed silent"; exit 1; }
 tail -c +45 "$dir/headless.wav" | tr -d '\000' >"$dir/made"
 played_whole() {
-    opened "$1" "$2"
     tr -d '\000' <"$1" >"$dir/played"
     cmp "$dir/made" "$dir/played" ||
         { echo "the window replay's speaker did not play the recorded sound whole$2 ($(wc -c <"$dir/played") of $(wc -c <"$dir/made") bytes)"; exit 1; }
@@ -74,5 +73,6 @@ kill -CONT "$x_game_pid"
 x_game_wait
 [[ $x_game_status == 0 ]] || { echo "the stopped window replay ended with $x_game_status"; cat "$x_dir/stderr"; exit 1; }
 diff -u "$dir/window.out" "$x_dir/stdout"
+opened "$dir/stopped.raw" " after it was stopped"
 played_whole "$dir/stopped.raw" " after it was stopped"
 echo "window replay stopped and let go: its sound whole"
